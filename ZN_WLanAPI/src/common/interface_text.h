@@ -1,0 +1,22 @@
+// Text at the exported interface is wide (UTF-16); the radio code keeps 8-bit text. The
+// interface converts with the device's ANSI code page and no conversion flags.
+#pragma once
+
+#include <cstddef>
+
+namespace znwlan {
+
+// Length of a wide string, looking at no more than limit units; limit when there is no
+// terminator among them.
+std::size_t BoundedWideLength(const char16_t* text, std::size_t limit);
+
+// Converts a wide string into a zero-filled narrow buffer of `bytes` bytes, terminator
+// included. False (buffer left zero-filled) when the text does not fit with its
+// terminator.
+bool InterfaceToNarrow(const char16_t* text, char* narrow, std::size_t bytes);
+
+// Converts a narrow string, terminator included, into `units` wide units. A text that does
+// not fit is cut to units - 1 characters with its terminator kept.
+void NarrowToInterface(const char* text, char16_t* wide, std::size_t units);
+
+}  // namespace znwlan

@@ -1,0 +1,198 @@
+#include "profiles/static_ip_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/byte_image.h"
+#include "platform/platform.h"
+#include "radiocfg/registry_access.h"
+
+namespace znwlan {
+namespace {
+
+StaticIpTable table{};
+
+const char16_t kStaticIpKey[] = u"QARN\\StaticIP";
+constexpr std::size_t kPathUnits = 64;
+
+template <std::size_t N>
+void FormatPath(char16_t (&path)[N], const char* format, int number) {
+    char narrow[N];
+    std::snprintf(narrow, sizeof narrow, format, number);
+    std::size_t i = 0;
+    for (; narrow[i] != 0 && i + 1 < N; ++i) path[i] = char16_t(narrow[i]);
+    path[i] = 0;
+}
+
+void StaticKeyPath(int number, char16_t (&path)[kPathUnits]) { FormatPath(path, "QARN\\StaticIP\\Configs%d", number); }
+void RadioKeyPath(int number, char16_t (&path)[kPathUnits]) {
+    FormatPath(path, "Comm\\SDCCF10G1\\Parms\\Configs\\Config%02d", number);
+}
+
+// At most 20 of a stored count are used.
+int ReadCount(const char16_t* keyPath) {
+    uint32_t count = 0;
+    if (RegReadDword(keyPath, u"NumConfigs", &count) != RADIO_SUCCESS) return 0;
+    return int(count > kStaticIpEntries ? kStaticIpEntries : count);
+}
+
+int StaticCount() { return ReadCount(kStaticIpKey); }
+
+// A wide text read with room for the field and its terminator; an absent value or one
+// that does not fit leaves the field as it was.
+template <std::size_t N>
+void ReadWide(platform::RegKey key, const char16_t* name, char16_t (&field)[N]) {
+    char16_t stored[N] = {};
+    uint32_t size = sizeof stored;
+    uint32_t type = 0;
+    if (platform::RegQueryValue(key, name, &type, stored, &size) != platform::kSuccess) return;
+    std::size_t units = size / sizeof(char16_t);
+    if (units >= N) units = N - 1;
+    std::memcpy(field, stored, units * sizeof(char16_t));
+    std::memset(field + units, 0, (N - units) * sizeof(char16_t));
+}
+
+bool ReadDword(platform::RegKey key, const char16_t* name, int32_t* value) {
+    uint8_t word[4] = {0, 0, 0, 0};
+    uint32_t size = sizeof word;
+    uint32_t type = 0;
+    if (platform::RegQueryValue(key, name, &type, word, &size) != platform::kSuccess) return false;
+    *value = int32_t(LoadLe32(word));
+    return true;
+}
+
+template <std::size_t N>
+void WriteWide(platform::RegKey key, const char16_t* name, const char16_t (&field)[N]) {
+    std::size_t length = 0;
+    while (length < N - 1 && field[length] != 0) ++length;
+    char16_t text[N] = {};
+    std::memcpy(text, field, length * sizeof(char16_t));
+    platform::RegSetValue(key, name, platform::kRegSz, text, uint32_t((length + 1) * sizeof(char16_t)));
+}
+
+void WriteDword(platform::RegKey key, const char16_t* name, int32_t value) {
+    uint8_t word[4];
+    StoreLe32(word, uint32_t(value));
+    platform::RegSetValue(key, name, platform::kRegDword, word, sizeof word);
+}
+
+bool SameName(const char16_t* a, const char16_t* b) {
+    std::size_t i = 0;
+    for (; i < 33 && a[i] != 0 && a[i] == b[i]; ++i) {}
+    return i == 33 || a[i] == b[i];
+}
+
+bool AllAddressesEmpty(const StaticIpConfig& e) {
+    return e.IPv4addr[0] == 0 && e.SubnetMask[0] == 0 && e.Gateway[0] == 0 && e.DNS1[0] == 0 && e.DNS2[0] == 0 &&
+           e.WINS1[0] == 0 && e.WINS2[0] == 0;
+}
+
+void ReadSettingInto(platform::RegKey key, StaticIpConfig& entry) {
+    if (!ReadDword(key, u"DHCPenable", &entry.DHCPenable)) entry.DHCPenable = 1;
+    ReadWide(key, u"IPv4addr", entry.IPv4addr);
+    ReadWide(key, u"SubnetMask", entry.SubnetMask);
+    ReadWide(key, u"Gateway", entry.Gateway);
+    ReadWide(key, u"DNS1", entry.DNS1);
+    ReadWide(key, u"DNS2", entry.DNS2);
+    ReadWide(key, u"WINS1", entry.WINS1);
+    ReadWide(key, u"WINS2", entry.WINS2);
+    if (!ReadDword(key, u"PROFILELIST", &entry.PROFILELIST)) entry.PROFILELIST = 0;
+}
+
+// Writes the ten values of static key number in their fixed order; a key that cannot be
+// created is skipped.
+void WriteStaticKey(int number, const StaticIpConfig& entry) {
+    char16_t path[kPathUnits];
+    StaticKeyPath(number, path);
+    platform::RegKey key;
+    if (platform::RegCreateKey(path, &key) != platform::kSuccess) return;
+    WriteWide(key, u"Profilename", entry.Profilename);
+    WriteDword(key, u"DHCPenable", entry.DHCPenable);
+    WriteWide(key, u"IPv4addr", entry.IPv4addr);
+    WriteWide(key, u"SubnetMask", entry.SubnetMask);
+    WriteWide(key, u"Gateway", entry.Gateway);
+    WriteWide(key, u"DNS1", entry.DNS1);
+    WriteWide(key, u"DNS2", entry.DNS2);
+    WriteWide(key, u"WINS1", entry.WINS1);
+    WriteWide(key, u"WINS2", entry.WINS2);
+    WriteDword(key, u"PROFILELIST", entry.PROFILELIST);
+    platform::RegCloseKey(key);
+}
+
+}  // namespace
+
+void WLAN_SyncStaticIpTable() {
+    const int radioCount = ReadCount(kConfigsKey);
+    const int staticCount = StaticCount();
+
+    for (int i = 0; i < radioCount; ++i) {
+        char16_t radioPath[kPathUnits];
+        RadioKeyPath(i + 1, radioPath);
+        platform::RegKey radioKey;
+        if (platform::RegOpenKey(radioPath, platform::KeyAccess::Query, &radioKey) != platform::kSuccess) break;
+        char16_t configName[33] = {};
+        ReadWide(radioKey, u"ConfigName", configName);
+        platform::RegCloseKey(radioKey);
+
+        std::memset(&table[i], 0, sizeof(StaticIpConfig) * std::size_t(kStaticIpEntries - i));
+        std::memcpy(table[i].Profilename, configName, sizeof configName);
+
+        // Every matching key is read, so when several carry the name the last one wins.
+        for (int j = 0; j < staticCount; ++j) {
+            char16_t staticPath[kPathUnits];
+            StaticKeyPath(j + 1, staticPath);
+            platform::RegKey staticKey;
+            if (platform::RegOpenKey(staticPath, platform::KeyAccess::Query, &staticKey) != platform::kSuccess) break;
+            char16_t name[33] = {};
+            ReadWide(staticKey, u"Profilename", name);
+            if (SameName(name, configName)) ReadSettingInto(staticKey, table[i]);
+            platform::RegCloseKey(staticKey);
+        }
+    }
+
+    // NumConfigs follows the radio's count even when the loop above stopped early.
+    platform::RegKey listKey;
+    if (platform::RegCreateKey(kStaticIpKey, &listKey) == platform::kSuccess) {
+        WriteDword(listKey, u"NumConfigs", radioCount);
+        platform::RegCloseKey(listKey);
+    }
+
+    // Keys numbered above the count stay in the registry; NumConfigs hides them.
+    for (int i = 0; i < radioCount; ++i) {
+        if (AllAddressesEmpty(table[i])) table[i].DHCPenable = 1;
+        WriteStaticKey(i + 1, table[i]);
+    }
+}
+
+bool WLAN_FindStaticIpConfig(const char16_t* profileName, StaticIpConfig* entry) {
+    if (profileName == nullptr || entry == nullptr) return false;
+    const int count = StaticCount();
+    for (int i = 0; i < count; ++i) {
+        if (SameName(table[i].Profilename, profileName)) {
+            *entry = table[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WLAN_SaveStaticIpConfig(const StaticIpConfig& entry) {
+    const int count = StaticCount();
+    for (int i = 0; i < count; ++i) {
+        if (SameName(table[i].Profilename, entry.Profilename)) {
+            table[i] = entry;
+            WriteStaticKey(i + 1, entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+const StaticIpTable& CurrentStaticIpTable() { return table; }
+void ClearStaticIpTable() { std::memset(table, 0, sizeof table); }
+void PutStaticIpEntry(int index, const StaticIpConfig& entry) {
+    if (index >= 0 && index < kStaticIpEntries) table[index] = entry;
+}
+void ResetStaticIpTableForLoad() { ClearStaticIpTable(); }
+
+}  // namespace znwlan

@@ -1,0 +1,79 @@
+#include "sim/device.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace sim {
+namespace {
+
+std::atomic<Device*> current{nullptr};
+std::atomic<DeviceProvider> provider{nullptr};
+std::atomic<ExportHook> exportHook{nullptr};
+
+std::filesystem::path MakeTemporaryRoot() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zn-wlan-device-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary device folder");
+    return pattern;
+}
+
+}  // namespace
+
+void InstallDefaultKeys(Registry& registry) {
+    registry.setDword("QARN\\DIPSW", "Wifi", 0);
+    registry.setDword("QARN\\WirelessPower", "WLANPower", 1);
+    registry.setDword("Comm\\SDCCF10G1\\Parms", "DriverVersion", 0x00030105);
+    registry.setDword("Comm\\SDCCF10G1\\Parms\\Configs\\GlobalConfig", "suppRunning", 1);
+    registry.setString("SOFTWARE\\SDC\\Supplicant", "Driver", "SDCSD40N1");
+    for (const char* adapter : {"SDCSD40N1", "SDCSD30AG1"}) {
+        std::string key = std::string("Comm\\") + adapter + "\\Parms\\TcpIp";
+        registry.setDword(key, "EnableDHCP", 1);
+        registry.setString(key, "IpAddress", "0.0.0.0");
+        registry.setString(key, "SubnetMask", "0.0.0.0");
+        registry.setString(key, "DefaultGateway", "");
+    }
+}
+
+Device::Device(Start start, std::filesystem::path filesRoot)
+    : files(filesRoot.empty() ? (ownedRoot_ = MakeTemporaryRoot()) : filesRoot) {
+    std::filesystem::create_directories(files.root() / "Nand");
+    if (start == Start::DefaultHandheld) {
+        InstallDefaultKeys(registry);
+        network.adapters = {{"SDCSD40N1", "0.0.0.0"}};
+    }
+    registry.counters = {};
+    registry.changeCount = 0;
+}
+
+Device::~Device() {
+    Device* self = this;
+    current.compare_exchange_strong(self, nullptr);
+    if (!ownedRoot_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(ownedRoot_, ignored);
+    }
+}
+
+DeviceNode* Device::node(std::u16string_view name) {
+    std::u16string folded = FoldCase(name);
+    if (folded == u"SSI1:") return &radio;
+    if (folded == u"NDS0:") return &network;
+    return nullptr;
+}
+
+Device& Current() {
+    if (Device* device = current.load()) return *device;
+    if (DeviceProvider p = provider.load()) return p();
+    std::fputs("zn-wlan: no simulated handheld is in use\n", stderr);
+    std::abort();
+}
+
+void SetCurrent(Device* device) { current.store(device); }
+void SetProvider(DeviceProvider p) { provider.store(p); }
+void SetExportHook(ExportHook hook) { exportHook.store(hook); }
+
+void RunExportHook() {
+    if (ExportHook hook = exportHook.load()) hook(Current());
+}
+
+}  // namespace sim

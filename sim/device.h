@@ -1,0 +1,70 @@
+// One simulated handheld: registry, radio driver, network stack, clock, message queues,
+// files, debug output and code page. Tests make a fresh one each; the command-line tool
+// and the host library load one from a device folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sim/clock.h"
+#include "sim/code_page.h"
+#include "sim/files.h"
+#include "sim/messages.h"
+#include "sim/network_stack.h"
+#include "sim/radio_driver.h"
+#include "sim/registry.h"
+
+namespace sim {
+
+class Device {
+    // First, so that it exists before the files member that is rooted in it.
+    std::filesystem::path ownedRoot_;
+
+public:
+    enum class Start { DefaultHandheld, Blank };
+
+    // Blank: an empty registry, with the driver and network devices present. Default: the
+    // keys a handheld has before the library first runs. filesRoot empty: a private
+    // temporary folder that goes with the device.
+    explicit Device(Start start = Start::DefaultHandheld, std::filesystem::path filesRoot = {});
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    Registry registry;
+    RadioDriver radio;      // "SSI1:"
+    NetworkStack network;   // "NDS0:" and the adapter list
+    Clock clock;
+    MessageQueues messages;
+    WindowClasses windowClasses;
+    Files files;
+    CodePage codePage = CodePage::Windows1252;
+    std::vector<std::string> debugLines;  // each DebugPrint as UTF-8, in order
+
+    DeviceNode* node(std::u16string_view name);
+};
+
+// The registry of a handheld that has never run the library.
+void InstallDefaultKeys(Registry& registry);
+
+// The device the platform calls go to. Tests set it per test; with none set, the
+// provider (when one is installed) supplies one.
+Device& Current();
+void SetCurrent(Device* device);
+using DeviceProvider = Device& (*)();
+void SetProvider(DeviceProvider provider);
+// Runs after every export; the host's device folders persist their registry here.
+using ExportHook = void (*)(Device&);
+void SetExportHook(ExportHook hook);
+void RunExportHook();
+
+class UseDevice {
+public:
+    explicit UseDevice(Device& device) { SetCurrent(&device); }
+    ~UseDevice() { SetCurrent(nullptr); }
+    UseDevice(const UseDevice&) = delete;
+    UseDevice& operator=(const UseDevice&) = delete;
+};
+
+}  // namespace sim

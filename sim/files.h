@@ -1,0 +1,56 @@
+// The device's volumes as folders on the host: "\Nand\ZN_summit.cfg" is the file
+// ZN_summit.cfg in the root's Nand folder. A device path is mapped only by that fixed
+// rule: a known volume, then one plain file name.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class Files {
+public:
+    explicit Files(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    // The host path of a device path, or nothing when the path is not "\Volume\name" on a
+    // known volume with a plain name.
+    std::optional<std::filesystem::path> hostPath(std::u16string_view devicePath) const;
+
+    std::optional<std::vector<uint8_t>> read(const std::string& devicePath) const;   // for tests
+    void write(const std::string& devicePath, const std::vector<uint8_t>& bytes);    // for tests
+
+    // The platform's file calls.
+    bool create(const char16_t* path, uintptr_t* handle);
+    bool openRead(const char16_t* path, uintptr_t* handle);
+    bool write(uintptr_t handle, const void* data, uint32_t size, uint32_t* written);
+    bool read(uintptr_t handle, void* data, uint32_t size, uint32_t* got);
+    bool close(uintptr_t handle);
+    bool replace(const char16_t* source, const char16_t* target);
+    bool remove(const char16_t* path);
+
+    // ---- Fault injection, by file name ("ZN_summit.cfg") ----
+    std::set<std::string> failCreate;               // the file cannot be created
+    std::set<std::string> failOpen;                 // the file cannot be opened for reading
+    std::map<std::string, uint64_t> failWriteAfter; // writes fail once this many bytes are written
+    std::map<std::string, uint64_t> failReadAfter;  // reads fail once this many bytes are read
+
+    std::vector<std::string> volumes{"Nand"};
+
+private:
+    struct Open {
+        std::string name;
+        std::FILE* file;
+        uint64_t position = 0;
+    };
+    std::filesystem::path root_;
+    std::map<uintptr_t, Open> open_;
+    uintptr_t nextHandle_ = 0x10;
+};
+
+}  // namespace sim

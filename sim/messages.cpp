@@ -1,0 +1,57 @@
+#include "sim/messages.h"
+
+#include "sim/registry.h"
+
+namespace sim {
+
+void MessageQueues::post(std::thread::id thread, const Message& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queues_[thread].push_back(message);
+}
+
+void MessageQueues::setWindowProcedure(void* window, Procedure procedure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    procedures_[window] = std::move(procedure);
+}
+
+bool MessageQueues::dispatchOne() {
+    Message message;
+    Procedure procedure;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++peeks;
+        auto& queue = queues_[std::this_thread::get_id()];
+        if (queue.empty()) return false;
+        message = queue.front();
+        queue.pop_front();
+        auto it = procedures_.find(message.window);
+        if (message.window != nullptr && it != procedures_.end()) procedure = it->second;
+        else dispatched.push_back(message);
+    }
+    // Outside the lock: a window procedure may call the library, which may dispatch again.
+    if (procedure) procedure(message);
+    return true;
+}
+
+std::size_t MessageQueues::pending(std::thread::id thread) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = queues_.find(thread);
+    return it == queues_.end() ? 0 : it->second.size();
+}
+
+bool WindowClasses::add(const platform::WindowClass& windowClass) {
+    if (refuse || windowClass.className == nullptr) return false;
+    std::u16string name(windowClass.className);
+    if (find(name) != nullptr) return false;
+    classes.push_back({name, windowClass.style, windowClass.procedure, windowClass.classExtraBytes,
+                       windowClass.windowExtraBytes, windowClass.instance});
+    return true;
+}
+
+const RegisteredClass* WindowClasses::find(std::u16string_view name) const {
+    for (const auto& c : classes)
+        if (FoldCase(c.name) == FoldCase(name)) return &c;
+    return nullptr;
+}
+
+}  // namespace sim

@@ -1,0 +1,310 @@
+#include "sim/registry.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace sim {
+namespace {
+
+std::vector<std::u16string> SplitPath(std::u16string_view path) {
+    std::vector<std::u16string> parts;
+    std::u16string part;
+    for (char16_t c : path) {
+        if (c == u'\\') {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+std::u16string FoldPath(std::u16string_view path) {
+    std::u16string folded;
+    for (const auto& part : SplitPath(path)) {
+        if (!folded.empty()) folded.push_back(u'\\');
+        folded += FoldCase(part);
+    }
+    return folded;
+}
+
+std::u16string Text(const char16_t* text) { return text == nullptr ? std::u16string() : std::u16string(text); }
+
+bool KeysEqual(const Registry::Key& a, const Registry::Key& b) {
+    if (a.values.size() != b.values.size() || a.subkeys.size() != b.subkeys.size()) return false;
+    for (const auto& [folded, entry] : a.values) {
+        auto it = b.values.find(folded);
+        if (it == b.values.end() || !(it->second.second == entry.second)) return false;
+    }
+    for (const auto& [folded, key] : a.subkeys) {
+        auto it = b.subkeys.find(folded);
+        if (it == b.subkeys.end() || !KeysEqual(*key, *it->second)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        uint32_t c = uint8_t(utf8[i]);
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        if (extra > 0) c &= 0x3F >> extra;
+        ++i;
+        for (int k = 0; k < extra && i < utf8.size(); ++k, ++i) c = (c << 6) | (uint8_t(utf8[i]) & 0x3F);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(char16_t(0xD800 + (c >> 10)));
+            out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(char16_t(c));
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+    std::string out;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        uint32_t c = utf16[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::u16string FoldCase(std::u16string_view text) {
+    std::u16string folded(text);
+    for (auto& c : folded) {
+        // ASCII and Latin-1 letters, as the device's registry compares them.
+        if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c = char16_t(c - 0x20);
+    }
+    return folded;
+}
+
+Registry::Registry() : root_(std::make_unique<Key>()) {}
+
+Registry::Key* Registry::find(const std::u16string& foldedPath) const {
+    Key* key = root_.get();
+    for (const auto& part : SplitPath(foldedPath)) {
+        auto it = key->subkeys.find(part);
+        if (it == key->subkeys.end()) return nullptr;
+        key = it->second.get();
+    }
+    return key;
+}
+
+Registry::Key* Registry::findOrCreate(const std::u16string& path) {
+    Key* key = root_.get();
+    for (const auto& part : SplitPath(path)) {
+        auto& slot = key->subkeys[FoldCase(part)];
+        if (!slot) {
+            slot = std::make_unique<Key>();
+            slot->name = part;
+            ++changeCount;
+        }
+        key = slot.get();
+    }
+    return key;
+}
+
+Registry::Key* Registry::keyOf(uintptr_t handle) const {
+    auto it = handles_.find(handle);
+    return it == handles_.end() ? nullptr : find(it->second);
+}
+
+bool Registry::keyExists(std::string_view path) const { return find(FoldPath(Utf8ToUtf16(path))) != nullptr; }
+
+void Registry::createKey(std::string_view path) { findOrCreate(Utf8ToUtf16(path)); }
+
+bool Registry::deleteKey(std::string_view path) { return removeKey(Utf8ToUtf16(path).c_str()) == platform::kSuccess; }
+
+void Registry::setValue(std::string_view path, std::string_view name, uint32_t type, std::vector<uint8_t> data) {
+    Key* key = findOrCreate(Utf8ToUtf16(path));
+    std::u16string wideName = Utf8ToUtf16(name);
+    key->values[FoldCase(wideName)] = {wideName, RegValue{type, std::move(data)}};
+    ++changeCount;
+}
+
+void Registry::setDword(std::string_view path, std::string_view name, uint32_t value) {
+    setValue(path, name, platform::kRegDword,
+             {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+}
+
+void Registry::setString(std::string_view path, std::string_view name, std::string_view utf8) {
+    std::u16string wide = Utf8ToUtf16(utf8);
+    std::vector<uint8_t> data((wide.size() + 1) * 2, 0);
+    std::memcpy(data.data(), wide.data(), wide.size() * 2);
+    setValue(path, name, platform::kRegSz, std::move(data));
+}
+
+void Registry::setMultiString(std::string_view path, std::string_view name, const std::vector<std::string>& strings) {
+    std::vector<uint8_t> data;
+    for (const auto& s : strings) {
+        for (char16_t c : Utf8ToUtf16(s)) {
+            data.push_back(uint8_t(c));
+            data.push_back(uint8_t(c >> 8));
+        }
+        data.push_back(0);
+        data.push_back(0);
+    }
+    data.push_back(0);
+    data.push_back(0);
+    setValue(path, name, platform::kRegMultiSz, std::move(data));
+}
+
+bool Registry::deleteValue(std::string_view path, std::string_view name) {
+    Key* key = find(FoldPath(Utf8ToUtf16(path)));
+    if (key == nullptr || key->values.erase(FoldCase(Utf8ToUtf16(name))) == 0) return false;
+    ++changeCount;
+    return true;
+}
+
+std::optional<RegValue> Registry::value(std::string_view path, std::string_view name) const {
+    Key* key = find(FoldPath(Utf8ToUtf16(path)));
+    if (key == nullptr) return std::nullopt;
+    auto it = key->values.find(FoldCase(Utf8ToUtf16(name)));
+    if (it == key->values.end()) return std::nullopt;
+    return it->second.second;
+}
+
+std::optional<uint32_t> Registry::dword(std::string_view path, std::string_view name) const {
+    auto v = value(path, name);
+    if (!v || v->data.size() != 4) return std::nullopt;
+    return uint32_t(v->data[0]) | uint32_t(v->data[1]) << 8 | uint32_t(v->data[2]) << 16 | uint32_t(v->data[3]) << 24;
+}
+
+std::optional<std::string> Registry::string(std::string_view path, std::string_view name) const {
+    auto v = value(path, name);
+    if (!v) return std::nullopt;
+    std::u16string wide;
+    for (std::size_t i = 0; i + 1 < v->data.size(); i += 2) {
+        char16_t c = char16_t(v->data[i] | v->data[i + 1] << 8);
+        if (c == 0) break;
+        wide.push_back(c);
+    }
+    return Utf16ToUtf8(wide);
+}
+
+std::vector<std::string> Registry::valueNames(std::string_view path) const {
+    std::vector<std::string> names;
+    if (Key* key = find(FoldPath(Utf8ToUtf16(path))))
+        for (const auto& [folded, entry] : key->values) names.push_back(Utf16ToUtf8(entry.first));
+    return names;
+}
+
+std::vector<std::string> Registry::subkeyNames(std::string_view path) const {
+    std::vector<std::string> names;
+    if (Key* key = find(FoldPath(Utf8ToUtf16(path))))
+        for (const auto& [folded, sub] : key->subkeys) names.push_back(Utf16ToUtf8(sub->name));
+    return names;
+}
+
+bool Registry::operator==(const Registry& other) const { return KeysEqual(*root_, *other.root_); }
+
+void Registry::failOpen(std::string_view path) { failingOpens_.insert(FoldPath(Utf8ToUtf16(path))); }
+
+void Registry::failSet(std::string_view path, std::string_view name) {
+    failingSets_.insert({FoldPath(Utf8ToUtf16(path)), FoldCase(Utf8ToUtf16(name))});
+}
+
+void Registry::clearFaults() {
+    failingOpens_.clear();
+    failingSets_.clear();
+}
+
+long Registry::open(const char16_t* path, bool create, uintptr_t* handle) {
+    ++counters.opens;
+    std::u16string folded = FoldPath(Text(path));
+    if (failingOpens_.count(folded)) return platform::kAccessDenied;
+    if (create) {
+        findOrCreate(Text(path));
+    } else if (find(folded) == nullptr) {
+        return platform::kFileNotFound;
+    }
+    *handle = nextHandle_++;
+    handles_[*handle] = folded;
+    return platform::kSuccess;
+}
+
+long Registry::query(uintptr_t handle, const char16_t* name, uint32_t* type, void* data, uint32_t* size) {
+    ++counters.queries;
+    Key* key = keyOf(handle);
+    if (key == nullptr) return platform::kInvalidHandle;
+    auto it = key->values.find(FoldCase(Text(name)));
+    if (it == key->values.end()) return platform::kFileNotFound;
+    const RegValue& stored = it->second.second;
+    if (type != nullptr) *type = stored.type;
+    const uint32_t storedSize = uint32_t(stored.data.size());
+    if (data == nullptr) {
+        if (size != nullptr) *size = storedSize;
+        return platform::kSuccess;
+    }
+    if (size == nullptr) return platform::kInvalidHandle;
+    if (*size < storedSize) {
+        *size = storedSize;
+        return platform::kMoreData;
+    }
+    if (storedSize > 0) std::memcpy(data, stored.data.data(), storedSize);
+    *size = storedSize;
+    return platform::kSuccess;
+}
+
+long Registry::set(uintptr_t handle, const char16_t* name, uint32_t type, const void* data, uint32_t size) {
+    ++counters.sets;
+    auto it = handles_.find(handle);
+    Key* key = it == handles_.end() ? nullptr : find(it->second);
+    if (key == nullptr) return platform::kInvalidHandle;
+    std::u16string wideName = Text(name);
+    if (failingSets_.count({it->second, FoldCase(wideName)})) return platform::kAccessDenied;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    auto& slot = key->values[FoldCase(wideName)];
+    if (slot.first.empty()) slot.first = wideName;
+    slot.second = RegValue{type, std::vector<uint8_t>(bytes, bytes + (bytes ? size : 0))};
+    ++changeCount;
+    return platform::kSuccess;
+}
+
+long Registry::removeValue(uintptr_t handle, const char16_t* name) {
+    Key* key = keyOf(handle);
+    if (key == nullptr) return platform::kInvalidHandle;
+    if (key->values.erase(FoldCase(Text(name))) == 0) return platform::kFileNotFound;
+    ++changeCount;
+    return platform::kSuccess;
+}
+
+long Registry::removeKey(const char16_t* path) {
+    auto parts = SplitPath(FoldPath(Text(path)));
+    if (parts.empty()) return platform::kAccessDenied;
+    std::u16string parentPath;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) parentPath += (i ? u"\\" : u"") + parts[i];
+    Key* parent = find(parentPath);
+    if (parent == nullptr || parent->subkeys.erase(parts.back()) == 0) return platform::kFileNotFound;
+    ++changeCount;
+    return platform::kSuccess;
+}
+
+void Registry::close(uintptr_t handle) { handles_.erase(handle); }
+
+}  // namespace sim

@@ -1,0 +1,90 @@
+// The simulated handheld's registry: keys under HKEY_LOCAL_MACHINE with case-insensitive
+// key and value names, typed values of any size, and the query semantics of the device.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+struct RegValue {
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    bool operator==(const RegValue& other) const { return type == other.type && data == other.data; }
+};
+
+class Registry {
+public:
+    struct Key {
+        std::u16string name;  // as first created, for listing and saving
+        std::map<std::u16string, std::pair<std::u16string, RegValue>> values;  // folded name -> (name, value)
+        std::map<std::u16string, std::unique_ptr<Key>> subkeys;                // folded name -> key
+    };
+
+    struct Counters {
+        uint64_t opens = 0;
+        uint64_t queries = 0;
+        uint64_t sets = 0;
+    };
+
+    Registry();
+
+    // ---- What tests and device folders use: paths are backslash-separated, UTF-8 ----
+    bool keyExists(std::string_view path) const;
+    void createKey(std::string_view path);
+    bool deleteKey(std::string_view path);
+    void setValue(std::string_view path, std::string_view name, uint32_t type, std::vector<uint8_t> data);
+    void setDword(std::string_view path, std::string_view name, uint32_t value);
+    void setString(std::string_view path, std::string_view name, std::string_view utf8);
+    void setMultiString(std::string_view path, std::string_view name, const std::vector<std::string>& strings);
+    bool deleteValue(std::string_view path, std::string_view name);
+    std::optional<RegValue> value(std::string_view path, std::string_view name) const;
+    std::optional<uint32_t> dword(std::string_view path, std::string_view name) const;  // a 4-byte value
+    std::optional<std::string> string(std::string_view path, std::string_view name) const;  // UTF-8, to the first NUL
+    std::vector<std::string> valueNames(std::string_view path) const;
+    std::vector<std::string> subkeyNames(std::string_view path) const;
+
+    const Key& root() const { return *root_; }
+    Key& root() { return *root_; }
+    bool operator==(const Registry& other) const;
+
+    // ---- Fault injection ----
+    void failOpen(std::string_view path);                         // the key cannot be opened or created
+    void failSet(std::string_view path, std::string_view name);   // that value cannot be written
+    void clearFaults();
+
+    Counters counters;
+    uint64_t changeCount = 0;  // advances on every change made through the platform calls
+
+    // ---- The platform's view (Win32 semantics), used by the seam ----
+    long open(const char16_t* path, bool create, uintptr_t* handle);
+    long query(uintptr_t handle, const char16_t* name, uint32_t* type, void* data, uint32_t* size);
+    long set(uintptr_t handle, const char16_t* name, uint32_t type, const void* data, uint32_t size);
+    long removeValue(uintptr_t handle, const char16_t* name);
+    long removeKey(const char16_t* path);
+    void close(uintptr_t handle);
+
+private:
+    Key* find(const std::u16string& foldedPath) const;
+    Key* findOrCreate(const std::u16string& path);
+    Key* keyOf(uintptr_t handle) const;
+
+    std::unique_ptr<Key> root_;
+    std::map<uintptr_t, std::u16string> handles_;  // handle -> folded path of the key
+    uintptr_t nextHandle_ = 0x100;
+    std::set<std::u16string> failingOpens_;                            // folded paths
+    std::set<std::pair<std::u16string, std::u16string>> failingSets_;  // folded path, folded name
+};
+
+// Text helpers shared by the simulated parts.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+std::u16string FoldCase(std::u16string_view text);  // case-insensitive form of a key or value name
+
+}  // namespace sim

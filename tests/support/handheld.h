@@ -1,0 +1,39 @@
+// A fresh simulated handheld for each test, with the library in the state it has just
+// after loading.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ZN_WLanAPI.h"
+#include "sim/device.h"
+
+namespace testsupport {
+
+// Puts the library's process-wide state back to what a fresh load gives.
+void ResetLibraryForLoad();
+
+class HandheldTest : public ::testing::Test {
+protected:
+    explicit HandheldTest(sim::Device::Start start = sim::Device::Start::DefaultHandheld)
+        : device(start), use(device) {
+        ResetLibraryForLoad();
+    }
+
+    sim::Device device;
+    sim::UseDevice use;
+    sim::Registry& reg = device.registry;
+};
+
+// Wide text of the interface from UTF-8 test text.
+std::u16string W(const std::string& utf8);
+// UTF-8 of a wide buffer, up to its terminator.
+std::string U(const char16_t* wide);
+
+inline constexpr const char* kConfigsKey = "Comm\\SDCCF10G1\\Parms\\Configs";
+inline constexpr const char* kStaticIpKey = "QARN\\StaticIP";
+
+}  // namespace testsupport
