@@ -19,6 +19,24 @@ std::filesystem::path MakeTemporaryRoot() {
 
 }  // namespace
 
+Air DefaultAir() {
+    Air result;
+    AccessPoint wpa2;
+    wpa2.ssid = "ZN-Office";
+    wpa2.security = Security::Psk;
+    wpa2.key = "correct horse battery";
+    wpa2.mac = {0x00, 0x17, 0x9A, 0x10, 0x20, 0x30};
+    wpa2.ip = {10, 0, 0, 1};
+    wpa2.leaseAddress = {10, 0, 0, 17};
+    AccessPoint open;
+    open.ssid = "ZN-Guest";
+    open.mac = {0x00, 0x17, 0x9A, 0x40, 0x50, 0x60};
+    open.ip = {192, 168, 8, 1};
+    open.leaseAddress = {192, 168, 8, 23};
+    result.accessPoints = {wpa2, open};
+    return result;
+}
+
 void InstallDefaultKeys(Registry& registry) {
     registry.setDword("QARN\\DIPSW", "Wifi", 0);
     registry.setDword("QARN\\WirelessPower", "WLANPower", 1);
@@ -40,6 +58,7 @@ Device::Device(Start start, std::filesystem::path filesRoot)
     if (start == Start::DefaultHandheld) {
         InstallDefaultKeys(registry);
         network.adapters = {{"SDCSD40N1", "0.0.0.0"}};
+        air = DefaultAir();
     }
     registry.counters = {};
     registry.changeCount = 0;

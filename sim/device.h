@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/air.h"
 #include "sim/clock.h"
 #include "sim/code_page.h"
 #include "sim/files.h"
@@ -39,6 +40,8 @@ public:
     MessageQueues messages;
     WindowClasses windowClasses;
     Files files;
+    Air air;
+    SupplicantTiming supplicant;
     CodePage codePage = CodePage::Windows1252;
     std::vector<std::string> debugLines;  // each DebugPrint as UTF-8, in order
 
