@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     SupplicantTiming supplicant;
     CodePage codePage = CodePage::Windows1252;
     std::vector<std::string> debugLines;  // each DebugPrint as UTF-8, in order
+    // Also given each line as it comes, when set: a device folder appends it to debug.log.
+    std::function<void(const std::string&)> debugSink;
 
     DeviceNode* node(std::u16string_view name);
 };

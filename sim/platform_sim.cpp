@@ -91,7 +91,9 @@ long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t ma
 }
 
 void DebugPrint(const char16_t* text) {
-    sim::Current().debugLines.push_back(text ? sim::Utf16ToUtf8(text) : std::string());
+    sim::Device& device = sim::Current();
+    device.debugLines.push_back(text ? sim::Utf16ToUtf8(text) : std::string());
+    if (device.debugSink) device.debugSink(device.debugLines.back());
 }
 
 bool FileCreate(const char16_t* path, FileHandle* file) { return sim::Current().files.create(path, file); }
