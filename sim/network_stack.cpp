@@ -42,7 +42,9 @@ std::string DottedQuad(const std::array<uint8_t, 4>& address) {
            std::to_string(address[3]);
 }
 
-bool SameName(const std::string& a, const std::string& b) { return FoldCase(Utf8ToUtf16(a)) == FoldCase(Utf8ToUtf16(b)); }
+bool SameName(const std::string& a, const std::string& b) {
+    return FoldCase(Utf8ToUtf16(a)) == FoldCase(Utf8ToUtf16(b));
+}
 
 }  // namespace
 

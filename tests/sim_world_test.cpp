@@ -27,8 +27,12 @@ struct Profile {
     std::string ssid;
     uint32_t wepType = 0;
     int32_t eapType = 0;
-    std::string preSharedKey;     // into Save3
-    std::vector<uint8_t> wepKey;  // 5 or 13 bytes into slot 1 of Save4
+    std::string preSharedKey;  // into Save3
+    struct WepSlot {
+        std::vector<uint8_t> key;  // 5 or 13 bytes; none: an empty slot
+        bool transmit;
+    };
+    std::vector<WepSlot> wepSlots;  // Save4's slots from slot 1
 };
 
 Profile Open(const std::string& ssid) { return Profile{ssid, 0, 0, "", {}}; }
@@ -36,7 +40,10 @@ Profile Psk(const std::string& ssid, const std::string& key, uint32_t wepType = 
     return Profile{ssid, wepType, 0, key, {}};
 }
 Profile Wep(const std::string& ssid, const std::vector<uint8_t>& key, uint32_t wepType = 1) {
-    return Profile{ssid, wepType, 0, "", key};
+    return Profile{ssid, wepType, 0, "", {{key, false}}};
+}
+Profile WepSlots(const std::string& ssid, const std::vector<Profile::WepSlot>& slots) {
+    return Profile{ssid, 1, 0, "", slots};
 }
 Profile Eap(const std::string& ssid) { return Profile{ssid, 2, 1, "", {}}; }
 
@@ -66,9 +73,13 @@ protected:
         reg.setDword(key, "EAPType", uint32_t(p.eapType));
         std::vector<uint8_t> save3(128, 0), save4(128, 0);
         std::memcpy(save3.data() + 4, p.preSharedKey.data(), p.preSharedKey.size());
-        if (!p.wepKey.empty()) {
-            save4[4] = p.wepKey.size() == 5 ? 1 : 2;
-            std::memcpy(save4.data() + 8, p.wepKey.data(), p.wepKey.size());
+        for (std::size_t n = 0; n < p.wepSlots.size(); ++n) {
+            uint8_t* slot = save4.data() + 4 + 20 * n;
+            const auto& key = p.wepSlots[n].key;
+            if (key.empty()) continue;
+            slot[0] = key.size() == 5 ? 1 : 2;
+            slot[1] = p.wepSlots[n].transmit ? 1 : 0;
+            std::memcpy(slot + 4, key.data(), key.size());
         }
         znwlan::ScrambleBlock(save3.data(), znwlan::kSeedSave3);
         znwlan::ScrambleBlock(save4.data(), znwlan::kSeedSave4);
@@ -159,6 +170,7 @@ constexpr std::array<uint8_t, 4> kNoIp{};
 
 TEST_F(SimWorld, StatusTellsHowTheAppliedProfileMetTheAccessPoints) {
     const std::vector<uint8_t> wepKey{0x0A, 0x1B, 0x2C, 0x3D, 0x4E};
+    const std::vector<uint8_t> otherKey{0x0A, 0x1B, 0x2C, 0x3D, 0x4F};
     struct Case {
         const char* what;
         Profile profile;
@@ -174,7 +186,14 @@ TEST_F(SimWorld, StatusTellsHowTheAppliedProfileMetTheAccessPoints) {
         {"open network", Open("ZN-Guest"), 3, 1},
         {"WEP key", Wep("ZN-Legacy", wepKey), 3, 2},
         {"WEP key, WEPType 8", Wep("ZN-Legacy", wepKey, 8), 3, 2},
-        {"wrong WEP key", Wep("ZN-Legacy", {0x0A, 0x1B, 0x2C, 0x3D, 0x4F}), 2, 2},
+        {"wrong WEP key", Wep("ZN-Legacy", otherKey), 2, 2},
+        {"104-bit key for a 40-bit network", Wep("ZN-Legacy", std::vector<uint8_t>(13, 0x0A)), 2, 2},
+        {"right WEP key in the transmit slot",
+         WepSlots("ZN-Legacy", {{otherKey, false}, {{}, false}, {wepKey, true}}), 3, 2},
+        {"right WEP key, another transmits", WepSlots("ZN-Legacy", {{wepKey, false}, {otherKey, true}}), 2, 2},
+        {"right WEP key transmits before another", WepSlots("ZN-Legacy", {{wepKey, true}, {otherKey, false}}), 3, 2},
+        {"none transmits: the first in use",
+         WepSlots("ZN-Legacy", {{{}, false}, {wepKey, false}, {otherKey, false}}), 3, 2},
         {"pre-shared key for a WEP network", Psk("ZN-Legacy", "0A1b2C3d4E"), 2, 2},
     };
     for (const auto& c : cases) {
