@@ -4,6 +4,14 @@
 #include <chrono>
 
 namespace sim {
+namespace {
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    list.erase(std::find(list.begin(), list.end(), item));
+}
+
+}  // namespace
 
 uint64_t Clock::now() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -19,18 +27,16 @@ void Clock::sleep(uint32_t milliseconds) {
     if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     std::unique_lock<std::mutex> lock(mutex_);
     ++sleepCalls;
-    Sleeper self{std::this_thread::get_id(), now_ + milliseconds};
-    waitAsSleeper(lock, self);
-}
-
-void Clock::waitAsSleeper(std::unique_lock<std::mutex>& lock, Sleeper& self) {
-    sleepers_.push_back(&self);
-    changed_.notify_all();  // this may have been the last participant still awake
-    while (!self.woken) {
-        if (!advancing_ && everyParticipantAsleep()) advance(lock);
+    const std::thread::id self = std::this_thread::get_id();
+    Sleeper sleeper{self, now_ + milliseconds};
+    sleepers_.push_back(&sleeper);
+    release(self);
+    for (;;) {
+        if (sleeper.woken && (!participating(self) || running_ == self)) break;
+        if (running_ == std::thread::id() && ready_.empty() && !advancing_ && everyParticipantAsleep()) advance(lock);
         else changed_.wait(lock);
     }
-    sleepers_.erase(std::find(sleepers_.begin(), sleepers_.end(), &self));
+    EraseOne(sleepers_, &sleeper);
 }
 
 bool Clock::everyParticipantAsleep() const {
@@ -61,42 +67,75 @@ void Clock::advance(std::unique_lock<std::mutex>& lock) {
         lock.lock();
     } else {
         now_ = std::max(now_, wake);
-        for (Sleeper* s : sleepers_)
-            if (s->wake <= now_) s->woken = true;
+        for (Sleeper* s : sleepers_) {
+            if (s->woken || s->wake > now_) continue;
+            s->woken = true;
+            if (participating(s->thread)) ready_.push_back(s->thread);
+        }
     }
     advancing_ = false;
+    handOff();
+}
+
+void Clock::handOff() {
+    if (running_ == std::thread::id() && !advancing_ && !ready_.empty()) {
+        running_ = ready_.front();
+        ready_.pop_front();
+    }
     changed_.notify_all();
+}
+
+void Clock::release(std::thread::id thread) {
+    if (running_ == thread) running_ = std::thread::id();
+    handOff();
+}
+
+void Clock::takeTurn(std::unique_lock<std::mutex>& lock, std::thread::id thread) {
+    if (running_ == thread) return;
+    ready_.push_back(thread);
+    handOff();
+    changed_.wait(lock, [&] { return running_ == thread; });
 }
 
 void Clock::leave(std::thread::id thread) {
     std::lock_guard<std::mutex> lock(mutex_);
     participants_.erase(participants_.find(thread));
-    changed_.notify_all();
+    release(thread);
 }
 
 Clock::Participant::Participant(Clock& clock, std::function<void()> body) : clock_(clock) {
-    std::lock_guard<std::mutex> lock(clock.mutex_);
-    clock.participants_.insert(std::this_thread::get_id());
-    // The new thread cannot sleep or leave before it is registered: both need the lock.
+    std::unique_lock<std::mutex> lock(clock.mutex_);
+    const std::thread::id starter = std::this_thread::get_id();
+    clock.participants_.insert(starter);
+    clock.takeTurn(lock, starter);
+    // The new thread cannot run, sleep or leave before it is registered: all need the lock.
     thread_ = std::thread([&clock, body = std::move(body)] {
+        const std::thread::id self = std::this_thread::get_id();
+        {
+            std::unique_lock<std::mutex> turn(clock.mutex_);
+            clock.changed_.wait(turn, [&] { return clock.running_ == self; });
+        }
         body();
-        clock.leave(std::this_thread::get_id());
+        clock.leave(self);
     });
     clock.participants_.insert(thread_.get_id());
+    clock.ready_.push_back(thread_.get_id());
 }
 
 Clock::Participant::~Participant() {
-    Sleeper waiting{std::this_thread::get_id(), kIndefinitely};
+    const std::thread::id self = std::this_thread::get_id();
+    Sleeper waiting{self, kIndefinitely};
     {
         std::lock_guard<std::mutex> lock(clock_.mutex_);
         clock_.sleepers_.push_back(&waiting);
-        clock_.changed_.notify_all();
+        clock_.release(self);
     }
     thread_.join();
-    std::lock_guard<std::mutex> lock(clock_.mutex_);
-    clock_.sleepers_.erase(std::find(clock_.sleepers_.begin(), clock_.sleepers_.end(), &waiting));
-    clock_.participants_.erase(clock_.participants_.find(std::this_thread::get_id()));
-    clock_.changed_.notify_all();
+    std::unique_lock<std::mutex> lock(clock_.mutex_);
+    EraseOne(clock_.sleepers_, &waiting);
+    clock_.participants_.erase(clock_.participants_.find(self));
+    if (clock_.participating(self)) clock_.takeTurn(lock, self);
+    else clock_.changed_.notify_all();
 }
 
 }  // namespace sim

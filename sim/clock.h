@@ -6,12 +6,16 @@
 // participating threads are those a Participant started, and the thread that started
 // them while they run. Time moves only while every participant is asleep, straight to the
 // earliest wake-up or scheduled action, so a thread sleeping 100 ms and one sleeping
-// 250 ms wake at 100 and at 250, in that order. A thread that is no participant takes
-// part while it sleeps; alone, it never waits for anybody.
+// 250 ms wake at 100 and at 250, in that order. Participants run one at a time, as on the
+// handheld's single processor: a new one starts, and a woken one goes on, once the one
+// running sleeps or ends; those woken at the same time go on in the order they fell
+// asleep. So the parts of the device need no locks of their own. A thread that is no
+// participant takes part only while it sleeps; alone, it never waits for anybody.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -34,8 +38,9 @@ public:
     void scheduleAfter(uint64_t delay, Action action) { schedule(now() + delay, std::move(action)); }
 
     // A thread of a test's own that takes part in the clock. It is registered before it
-    // runs, so that no sleep of the starting thread can pass it by, and the starting
-    // thread takes part until the destructor has waited for it; that wait counts as asleep.
+    // runs, so that no sleep of the starting thread can pass it by, and its body starts
+    // once the starting thread sleeps. The starting thread takes part until the destructor
+    // has waited for the thread; that wait counts as asleep.
     class Participant {
     public:
         Participant(Clock& clock, std::function<void()> body);
@@ -60,10 +65,13 @@ private:
         bool woken = false;
     };
 
-    // Sleeper management and the one step of time, all under mutex_.
-    void waitAsSleeper(std::unique_lock<std::mutex>& lock, Sleeper& sleeper);
+    // All under mutex_.
+    bool participating(std::thread::id thread) const { return participants_.count(thread) != 0; }
     bool everyParticipantAsleep() const;
     void advance(std::unique_lock<std::mutex>& lock);
+    void handOff();                        // the turn, when nobody has it, to the next ready participant
+    void release(std::thread::id thread);  // ends thread's turn, if it has it
+    void takeTurn(std::unique_lock<std::mutex>& lock, std::thread::id thread);
     void leave(std::thread::id thread);
 
     mutable std::mutex mutex_;
@@ -73,7 +81,9 @@ private:
     bool advancing_ = false;  // one thread at a time moves the clock and runs actions
     std::multimap<std::pair<uint64_t, uint64_t>, Action> events_;  // (time, order) -> action
     std::multiset<std::thread::id> participants_;
-    std::vector<Sleeper*> sleepers_;
+    std::vector<Sleeper*> sleepers_;  // in the order they fell asleep
+    std::thread::id running_;         // the participant whose turn it is; none: nobody's
+    std::deque<std::thread::id> ready_;  // participants waiting for their turn, in order
 };
 
 }  // namespace sim

@@ -1,6 +1,8 @@
 // The simulated handheld's virtual clock, alone and with several threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -101,6 +103,36 @@ TEST(SimClock, ThreadsAndScheduledActionsInterleaveOnOneTimeline) {
     }
     EXPECT_EQ(log.entries(), (std::vector<std::string>{"main@100", "action@150", "main@200", "other@250",
                                                        "main@300", "other@350"}));
+}
+
+TEST(SimClock, ParticipantsTakeTurnsAndThoseWokenTogetherGoOnInTheOrderTheyFellAsleep) {
+    sim::Clock clock;
+    Log log;
+    std::atomic<int> inside{0}, most{0};
+    // A stretch of work long enough for another thread to barge in, were it let.
+    auto work = [&](const char* who) {
+        const int now = ++inside;
+        most.store(std::max(most.load(), now));
+        for (int i = 0; i < 2000; ++i) std::this_thread::yield();
+        log.add(who, clock.now());
+        --inside;
+    };
+    {
+        sim::Clock::Participant other(clock, [&] {
+            for (int i = 0; i < 3; ++i) {
+                work("other");
+                clock.sleep(100);
+            }
+        });
+        for (int i = 0; i < 3; ++i) {
+            work("main");
+            clock.sleep(100);
+        }
+    }
+    EXPECT_EQ(most.load(), 1);
+    EXPECT_EQ(log.entries(), (std::vector<std::string>{"main@0", "other@0", "main@100", "other@100", "main@200",
+                                                       "other@200"}));
+    EXPECT_EQ(clock.now(), 300u);
 }
 
 TEST(SimClock, WaitingForAParticipantCountsAsAsleepAndTheSurvivorGoesOnAlone) {
