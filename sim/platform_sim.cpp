@@ -75,7 +75,7 @@ int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int 
 }
 
 long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t maxCount, std::size_t* count) {
-    const auto& list = sim::Current().network.adapters;
+    const auto& list = sim::Current().network.adapterList();
     if (list.empty()) return kFileNotFound;  // ERROR_NO_DATA on the device: no adapter at all
     if (list.size() * kAdapterEntryBytes > bufferBytes) return kBufferOverflow;
     std::size_t n = 0;
