@@ -65,8 +65,10 @@ TEST(HostLibrary, RunsOnTheDeviceFolderAndSavesTheRegistryAfterAChange) {
     EXPECT_EQ(power, 9u);
     EXPECT_EQ(SavedPower(dir), 5u);
 
-    ::dlclose(library);
+    // Unloading stops the application object, which says so once on the debug output.
+    ASSERT_EQ(::dlclose(library), 0);
     ::unsetenv("ZN_WLAN_DEVICE");
+    EXPECT_EQ(ReadBytes(dir / "debug.log"), "----> [ZN_WLANDLL][ExitInstance]\r\n");
 }
 
 const std::set<std::string> kExports = {
@@ -119,8 +121,7 @@ TEST(HostLibrary, ExportsOnlyTheLibrarysCFunctions) {
         EXPECT_EQ(symbol.binding, unsigned(STB_GLOBAL)) << symbol.name;
         exported.insert(symbol.name);
     }
-    for (const char* name : {"ZNAPIWLAN_Init", "ZNAPIWLAN_Close", "ZNAPIWLAN_SetPower", "ZNAPIWLAN_GetPower"})
-        EXPECT_EQ(exported.count(name), 1u) << "not exported: " << name;
+    EXPECT_EQ(exported, kExports);
 }
 
 }  // namespace
