@@ -38,11 +38,16 @@ public:
     }
 };
 
-WlanDllApp theApp;
+// The one application object. Made on first use, so that it exists whatever order the
+// platform's start-up and the other static objects of the library are built in.
+WlanDllApp& TheApp() {
+    static WlanDllApp app;
+    return app;
+}
 
 }  // namespace
 
-void WlanDllAppStartup() { theApp.InitInstance(); }
-void WlanDllAppShutdown() { theApp.ExitInstance(); }
+void WlanDllAppStartup() { TheApp().InitInstance(); }
+void WlanDllAppShutdown() { TheApp().ExitInstance(); }
 
 }  // namespace znwlan
