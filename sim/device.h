@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "sim/messages.h"
 #include "sim/network_stack.h"
 #include "sim/radio_driver.h"
+#include "sim/radio_world.h"
 #include "sim/registry.h"
 
 namespace sim {
@@ -42,8 +44,11 @@ public:
     Files files;
     Air air;
     SupplicantTiming supplicant;
+    RadioWorld world;       // what the driver's requests do: association, status, supplicant
     CodePage codePage = CodePage::Windows1252;
     std::vector<std::string> debugLines;  // each DebugPrint as UTF-8, in order
+    // Also given each line as it comes, when set: a device folder appends it to debug.log.
+    std::function<void(const std::string&)> debugSink;
 
     DeviceNode* node(std::u16string_view name);
 };

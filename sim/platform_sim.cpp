@@ -77,7 +77,7 @@ int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int 
 }
 
 long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t maxCount, std::size_t* count) {
-    const auto& list = sim::Current().network.adapters;
+    const auto& list = sim::Current().network.adapterList();
     if (list.empty()) return kNoData;
     if (list.size() * kAdapterEntryBytes > bufferBytes) return kBufferOverflow;
     std::size_t n = 0;
@@ -93,7 +93,9 @@ long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t ma
 }
 
 void DebugPrint(const char16_t* text) {
-    sim::Current().debugLines.push_back(text ? sim::Utf16ToUtf8(text) : std::string());
+    sim::Device& device = sim::Current();
+    device.debugLines.push_back(text ? sim::Utf16ToUtf8(text) : std::string());
+    if (device.debugSink) device.debugSink(device.debugLines.back());
 }
 
 bool FileCreate(const char16_t* path, FileHandle* file) { return sim::Current().files.create(path, file); }

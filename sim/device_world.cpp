@@ -1,0 +1,314 @@
+#include "sim/device_world.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "sim/device.h"
+
+namespace sim {
+namespace {
+
+using Json = nlohmann::json;
+using Pointer = Json::json_pointer;
+
+// A member the simulated handheld cannot use, and where it stands in the document.
+struct BadMember {
+    Pointer where;
+    std::string message;
+};
+
+[[noreturn]] void Refuse(const Pointer& where, std::string message) { throw BadMember{where, std::move(message)}; }
+
+std::size_t LineAt(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    return 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
+}
+
+// Walks the text while remembering how far the parser has read it.
+class TrackingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackingIterator(const char* at, const char** reached) : at_(at), reached_(reached) {}
+    reference operator*() const {
+        *reached_ = at_;
+        return *at_;
+    }
+    TrackingIterator& operator++() {
+        ++at_;
+        return *this;
+    }
+    TrackingIterator operator++(int) {
+        TrackingIterator before = *this;
+        ++at_;
+        return before;
+    }
+    bool operator==(const TrackingIterator& other) const { return at_ == other.at_; }
+    bool operator!=(const TrackingIterator& other) const { return at_ != other.at_; }
+
+private:
+    const char* at_;
+    const char** reached_;
+};
+
+// The parsed document keeps no positions, so a refused member is found again by reading
+// the text once more and stopping at the value the pointer names.
+class LineFinder : public nlohmann::json_sax<Json> {
+public:
+    LineFinder(std::string_view text, const Pointer& target) : text_(text), target_(target), reached_(text.data()) {}
+
+    std::size_t find() {
+        TrackingIterator first(text_.data(), &reached_), last(text_.data() + text_.size(), &reached_);
+        Json::sax_parse(first, last, this);
+        return line_;
+    }
+
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t) override { return scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return scalar(); }
+    bool number_float(number_float_t, const string_t&) override { return scalar(); }
+    bool string(string_t&) override { return scalar(); }
+    bool binary(binary_t&) override { return scalar(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool key(string_t& name) override {
+        frames_.back().key = name;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        bool array;
+        std::size_t index = 0;
+        std::string key;
+    };
+
+    // false stops the reading: the value is found.
+    bool notHere() {
+        Pointer here;
+        for (const Frame& frame : frames_) here.push_back(frame.array ? std::to_string(frame.index) : frame.key);
+        if (here != target_) return true;
+        line_ = LineAt(text_, std::size_t(reached_ - text_.data()));
+        return false;
+    }
+    void next() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+    bool scalar() {
+        if (!notHere()) return false;
+        next();
+        return true;
+    }
+    bool open(bool array) {
+        if (!notHere()) return false;
+        frames_.push_back(Frame{array, 0, {}});
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        next();
+        return true;
+    }
+
+    std::string_view text_;
+    const Pointer& target_;
+    const char* reached_;
+    std::vector<Frame> frames_;
+    std::size_t line_ = 1;
+};
+
+const Json* Member(const Json& object, const char* name) {
+    auto it = object.find(name);
+    return it == object.end() ? nullptr : &*it;
+}
+
+void CheckMembers(const Json& object, const Pointer& where, std::initializer_list<const char*> known) {
+    if (!object.is_object()) Refuse(where, "expected an object");
+    for (const auto& [name, value] : object.items()) {
+        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
+            Refuse(where / name, "unknown member \"" + name + "\"");
+    }
+}
+
+std::string Text(const Json& value, const Pointer& where) {
+    if (!value.is_string()) Refuse(where, "expected a string");
+    return value.get<std::string>();
+}
+
+bool Truth(const Json& value, const Pointer& where) {
+    if (!value.is_boolean()) Refuse(where, "expected true or false");
+    return value.get<bool>();
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::array<uint8_t, 6> Mac(const Json& value, const Pointer& where) {
+    const std::string text = Text(value, where);
+    std::array<uint8_t, 6> mac{};
+    bool good = text.size() == 17;
+    for (std::size_t i = 0; good && i < 6; ++i) {
+        const int high = HexValue(text[3 * i]), low = HexValue(text[3 * i + 1]);
+        good = high >= 0 && low >= 0 && (i == 5 || text[3 * i + 2] == ':');
+        mac[i] = uint8_t(high << 4 | low);
+    }
+    if (!good) Refuse(where, "expected a MAC address such as \"00:17:9a:10:20:30\"");
+    return mac;
+}
+
+std::array<uint8_t, 4> Ipv4(const Json& value, const Pointer& where) {
+    const std::string text = Text(value, where);
+    std::array<uint8_t, 4> address{};
+    std::size_t at = 0;
+    for (std::size_t part = 0; part < 4; ++part) {
+        unsigned number = 0;
+        std::size_t digits = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4; ++at, ++digits) number = number * 10 + unsigned(text[at] - '0');
+        const bool separated = part == 3 ? at == text.size() : at < text.size() && text[at++] == '.';
+        if (digits == 0 || digits > 3 || number > 255 || !separated) Refuse(where, "expected an IPv4 address such as \"10.0.0.1\"");
+        address[part] = uint8_t(number);
+    }
+    return address;
+}
+
+constexpr std::pair<Security, const char*> kSecurityNames[] = {
+    {Security::Open, "open"}, {Security::Wep, "wep"}, {Security::Psk, "psk"}};
+
+AccessPoint ReadAccessPoint(const Json& object, const Pointer& where) {
+    CheckMembers(object, where, {"ssid", "security", "key", "mac", "ip", "leaseAddress"});
+    AccessPoint ap;
+    const Json* ssid = Member(object, "ssid");
+    if (ssid == nullptr) Refuse(where, "an access point needs an \"ssid\"");
+    ap.ssid = Text(*ssid, where / "ssid");
+    if (ap.ssid.empty() || ap.ssid.size() > 32) Refuse(where / "ssid", "an SSID holds 1 to 32 bytes");
+    if (const Json* security = Member(object, "security")) {
+        const std::string name = Text(*security, where / "security");
+        auto known = std::find_if(std::begin(kSecurityNames), std::end(kSecurityNames),
+                                  [&](const auto& entry) { return name == entry.second; });
+        if (known == std::end(kSecurityNames)) Refuse(where / "security", "expected \"open\", \"wep\" or \"psk\"");
+        ap.security = known->first;
+    }
+    if (const Json* key = Member(object, "key")) ap.key = Text(*key, where / "key");
+    if (const Json* mac = Member(object, "mac")) ap.mac = Mac(*mac, where / "mac");
+    if (const Json* ip = Member(object, "ip")) ap.ip = Ipv4(*ip, where / "ip");
+    if (const Json* lease = Member(object, "leaseAddress")) ap.leaseAddress = Ipv4(*lease, where / "leaseAddress");
+    return ap;
+}
+
+DeviceWorld ReadWorld(const Json& document) {
+    const Pointer top;
+    CheckMembers(document, top, {"radioDriverPresent", "accessPoints", "supplicant", "codePage", "clock"});
+    DeviceWorld world;
+    if (const Json* present = Member(document, "radioDriverPresent"))
+        world.radioDriverPresent = Truth(*present, top / "radioDriverPresent");
+    if (const Json* list = Member(document, "accessPoints")) {
+        if (!list->is_array()) Refuse(top / "accessPoints", "expected an array of access points");
+        world.air.accessPoints.clear();
+        for (std::size_t i = 0; i < list->size(); ++i)
+            world.air.accessPoints.push_back(ReadAccessPoint((*list)[i], top / "accessPoints" / i));
+    }
+    if (const Json* supplicant = Member(document, "supplicant")) {
+        CheckMembers(*supplicant, top / "supplicant", {"followDelayMs"});
+        if (const Json* delay = Member(*supplicant, "followDelayMs")) {
+            if (delay->is_null()) {
+                world.supplicant.followDelayMs.reset();
+            } else if (delay->is_number_unsigned() && delay->get<uint64_t>() <= UINT32_MAX) {
+                world.supplicant.followDelayMs = uint32_t(delay->get<uint64_t>());
+            } else {
+                Refuse(top / "supplicant" / "followDelayMs",
+                       "expected milliseconds (0 to 4294967295), or null for a supplicant that never follows");
+            }
+        }
+    }
+    if (const Json* page = Member(document, "codePage")) {
+        if (!page->is_number_unsigned() || page->get<uint64_t>() != uint32_t(CodePage::Windows1252))
+            Refuse(top / "codePage", "expected 1252, the one code page the simulated handheld has");
+    }
+    if (const Json* clock = Member(document, "clock")) {
+        const std::string kind = Text(*clock, top / "clock");
+        if (kind != "virtual" && kind != "real") Refuse(top / "clock", "expected \"virtual\" or \"real\"");
+        world.realTime = kind == "real";
+    }
+    return world;
+}
+
+// nlohmann's message without its own prefix and position, which the caller gives as a line.
+std::string SyntaxMessage(const std::string& what) {
+    const std::size_t column = what.find("column ");
+    const std::size_t colon = column == std::string::npos ? what.find("] ") : what.find(": ", column);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+std::string MacText(const std::array<uint8_t, 6>& mac) {
+    char text[18];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    return text;
+}
+
+std::string Ipv4Text(const std::array<uint8_t, 4>& address) {
+    return std::to_string(address[0]) + "." + std::to_string(address[1]) + "." + std::to_string(address[2]) + "." +
+           std::to_string(address[3]);
+}
+
+}  // namespace
+
+bool ParseDeviceJson(std::string_view text, DeviceWorld& world, std::string* error) {
+    std::size_t line = 1;
+    std::string message;
+    try {
+        world = ReadWorld(Json::parse(text.begin(), text.end()));
+        return true;
+    } catch (const Json::parse_error& failure) {
+        line = LineAt(text, failure.byte == 0 ? 0 : failure.byte - 1);
+        message = SyntaxMessage(failure.what());
+    } catch (const BadMember& bad) {
+        line = LineFinder(text, bad.where).find();
+        message = bad.message;
+    }
+    if (error != nullptr) *error = "line " + std::to_string(line) + ": " + message;
+    return false;
+}
+
+std::string FormatDeviceJson(const DeviceWorld& world) {
+    using Ordered = nlohmann::ordered_json;
+    Ordered document;
+    document["radioDriverPresent"] = world.radioDriverPresent;
+    Ordered& list = document["accessPoints"] = Ordered::array();
+    for (const AccessPoint& ap : world.air.accessPoints) {
+        const char* security = "open";
+        for (const auto& [kind, name] : kSecurityNames)
+            if (kind == ap.security) security = name;
+        list.push_back({{"ssid", ap.ssid}, {"security", security}, {"key", ap.key}, {"mac", MacText(ap.mac)},
+                        {"ip", Ipv4Text(ap.ip)}, {"leaseAddress", Ipv4Text(ap.leaseAddress)}});
+    }
+    document["supplicant"]["followDelayMs"] =
+        world.supplicant.followDelayMs ? Ordered(*world.supplicant.followDelayMs) : Ordered(nullptr);
+    document["codePage"] = uint32_t(world.codePage);
+    document["clock"] = world.realTime ? "real" : "virtual";
+    return document.dump(2, ' ', false, Ordered::error_handler_t::replace) + "\n";
+}
+
+void ApplyWorld(const DeviceWorld& world, Device& device) {
+    device.radio.present = world.radioDriverPresent;
+    device.air = world.air;
+    device.supplicant = world.supplicant;
+    device.codePage = world.codePage;
+    device.clock.realTime = world.realTime;
+}
+
+}  // namespace sim
