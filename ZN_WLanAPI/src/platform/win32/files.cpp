@@ -2,8 +2,6 @@
 #include "platform/platform.h"
 #include "platform/win32/windows_api.h"
 
-#include <sddl.h>
-
 namespace platform {
 namespace {
 
@@ -17,28 +15,42 @@ bool Opened(HANDLE handle, FileHandle* file) {
     return true;
 }
 
-// A new file's access list: its owner alone may use it, whatever the folder would pass on.
+// A new file's access list: the user the process runs as alone may use it, whatever the
+// folder would pass on. Without a token to tell the user, the folder's list applies.
 class OwnerOnly {
 public:
     OwnerOnly() {
-        if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &descriptor_,
-                                                                   nullptr)) {
-            attributes_.nLength = sizeof attributes_;
-            attributes_.lpSecurityDescriptor = descriptor_;
-            attributes_.bInheritHandle = FALSE;
-        }
+        HANDLE token = nullptr;
+        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+        DWORD length = 0;
+        const BOOL known = ::GetTokenInformation(token, TokenUser, user_, sizeof user_, &length);
+        ::CloseHandle(token);
+        if (!known) return;
+        const PSID sid = reinterpret_cast<TOKEN_USER*>(user_)->User.Sid;
+        auto* list = reinterpret_cast<ACL*>(acl_);
+        if (!::InitializeAcl(list, sizeof acl_, ACL_REVISION) ||
+            !::AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, sid) ||
+            !::InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
+            !::SetSecurityDescriptorDacl(&descriptor_, TRUE, list, FALSE) ||
+            !::SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+            return;
+        attributes_.nLength = sizeof attributes_;
+        attributes_.lpSecurityDescriptor = &descriptor_;
+        attributes_.bInheritHandle = FALSE;
+        ready_ = true;
     }
-    ~OwnerOnly() {
-        if (descriptor_ != nullptr) ::LocalFree(descriptor_);
-    }
+    // The descriptor points into the object itself.
     OwnerOnly(const OwnerOnly&) = delete;
     OwnerOnly& operator=(const OwnerOnly&) = delete;
 
-    SECURITY_ATTRIBUTES* attributes() { return descriptor_ != nullptr ? &attributes_ : nullptr; }
+    SECURITY_ATTRIBUTES* attributes() { return ready_ ? &attributes_ : nullptr; }
 
 private:
-    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    alignas(TOKEN_USER) BYTE user_[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE] = {};
+    alignas(ACL) BYTE acl_[sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE] = {};
+    SECURITY_DESCRIPTOR descriptor_{};
     SECURITY_ATTRIBUTES attributes_{};
+    bool ready_ = false;
 };
 
 }  // namespace

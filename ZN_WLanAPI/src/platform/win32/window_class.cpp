@@ -28,14 +28,6 @@ LRESULT CALLBACK Trampoline(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 bool RegisterWindowClass(const WindowClass& windowClass) {
-    ClassProcedure* slot = nullptr;
-    for (ClassProcedure& candidate : classProcedures) {
-        if (candidate.atom == 0) {
-            slot = &candidate;
-            break;
-        }
-    }
-    if (slot == nullptr) return false;
     WNDCLASSW attributes{};
     attributes.style = windowClass.style;
     attributes.lpfnWndProc = &Trampoline;
@@ -45,6 +37,17 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
     attributes.lpszClassName = win32::Wide(windowClass.className);
     const ATOM atom = ::RegisterClassW(&attributes);
     if (atom == 0) return false;
+    // The atom of a class unregistered since may come back for this one: its slot is taken
+    // over, so that the old procedure is never called for the new class.
+    ClassProcedure* slot = nullptr;
+    for (ClassProcedure& candidate : classProcedures)
+        if (candidate.atom == atom) slot = &candidate;
+    for (ClassProcedure& candidate : classProcedures)
+        if (slot == nullptr && candidate.atom == 0) slot = &candidate;
+    if (slot == nullptr) {
+        ::UnregisterClassW(attributes.lpszClassName, attributes.hInstance);
+        return false;
+    }
     slot->procedure = windowClass.procedure;
     slot->atom = atom;
     return true;
