@@ -8,11 +8,15 @@
 //   current; Windows: a scratch key under HKEY_LOCAL_MACHINE\Software\ZNWlanTest, deleted
 //   before and after, that stands in for HKEY_LOCAL_MACHINE in the whole process);
 // - the library as just loaded: module gate closed, counters zero, static IP table empty
-//   (host: the library's state reset; Windows: the DLL loaded for this test alone).
+//   (host: the library's state reset; Windows: the DLL loaded for this test alone);
+// - an empty volume "\Nand" (host: the device's own folder; Windows: C:\Nand, the current
+//   drive being C:, which under Wine lies inside the test's Wine prefix).
 //
 // A test sets up and inspects the registry only with the helpers below, which call nothing
-// but platform.h, and calls the sixteen exports of ZN_WLanAPI.h as an application does. It
-// includes nothing from sim/ or from <windows.h>. To add export tests:
+// but platform.h (files through platform::File*), and calls the sixteen exports of
+// ZN_WLanAPI.h as an application does, wide text as Z(u"..."). It includes nothing from
+// sim/ or from <windows.h>. Windows has no radio driver "SSI1:" and no "NDS0:": what needs
+// them stays in the host's suites. To add export tests:
 //
 //   #include "portable/platform_test.h"
 //   class BackupFilesTest : public portable::PlatformTest {};

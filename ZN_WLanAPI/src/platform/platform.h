@@ -46,9 +46,9 @@ using RegKey = std::uintptr_t;
 // Key paths are relative to HKEY_LOCAL_MACHINE: names of at most 255 units (longer is
 // kInvalidParameter) joined by "\"; a leading "\" is kBadPathname, a trailing one is
 // ignored. Key and value names compare without regard to letter case, by the simple upper
-// case of every script ("é" is "É", "д" is "Д"; "ß" is not "SS"). A
-// key deleted while a handle to it is open leaves that handle failing with kKeyDeleted,
-// also when a key of the same path is made again.
+// case of every script ("é" is "É", "д" is "Д"; "ß" is not "SS"). A key deleted while a
+// handle to it is open leaves that handle failing with kKeyDeleted, also when a key of the
+// same path is made again.
 
 // RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, access): an existing key only.
 long RegOpenKey(const char16_t* path, KeyAccess access, RegKey* key);
