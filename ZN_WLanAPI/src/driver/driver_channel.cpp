@@ -24,4 +24,10 @@ bool DriverRequest(bool command, uint32_t code, void* payload, uint32_t length) 
     return accepted;
 }
 
+bool DriverCommand(uint32_t code, uint32_t argument) {
+    uint8_t payload[4];
+    StoreLe32(payload, argument);
+    return DriverRequest(true, code, payload, sizeof payload);
+}
+
 }  // namespace znwlan

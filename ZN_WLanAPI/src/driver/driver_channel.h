@@ -25,4 +25,7 @@ constexpr uint32_t kMaxDriverPayload = 131;
 // payload holds the driver's answer. A payload over kMaxDriverPayload bytes is refused.
 bool DriverRequest(bool command, uint32_t code, void* payload, uint32_t length);
 
+// A command with one 32-bit argument, the form of every command the library sends.
+bool DriverCommand(uint32_t code, uint32_t argument);
+
 }  // namespace znwlan

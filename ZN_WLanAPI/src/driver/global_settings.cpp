@@ -149,9 +149,10 @@ RadioResult GetGlobalSettings(GlobalSettings* settings) {
     return RADIO_SUCCESS;
 }
 
-bool ValidateGlobalSettings(const GlobalSettings& settings) {
+bool ValidateGlobalSettings(const GlobalSettings* settings) {
+    if (settings == nullptr) return false;
     for (const Bound& b : kBounds) {
-        const int32_t value = (settings.*b.field).get();
+        const int32_t value = (settings->*b.field).get();
         if (!Within(value, b.low, b.high)) return false;
         if (b.field == &G::TxDiversity && value == 2) return false;
         if (b.field == &G::PingPayload && !IsPingPayload(value)) return false;
@@ -178,20 +179,16 @@ void WriteGlobalSettings(const GlobalSettings& settings) {
 RadioResult SetGlobalSettings(GlobalSettings* settings) {
     if (settings == nullptr) return RADIO_BAD_CONFIG;
     if (settings->Frag.getUnsigned() == SETTINGS_COMMAND_MARKER) {
-        uint8_t marker[4];
-        StoreLe32(marker, SETTINGS_COMMAND_MARKER);
-        return DriverRequest(true, DRV_MARKER_COMMAND, marker, sizeof marker) ? RADIO_SUCCESS : RADIO_FAIL;
+        return DriverCommand(DRV_MARKER_COMMAND, SETTINGS_COMMAND_MARKER) ? RADIO_SUCCESS : RADIO_FAIL;
     }
     // A password length the block has no room for is refused rather than stored.
     const uint32_t passwordLength = settings->adminPWD.dataLength.getUnsigned();
     if (passwordLength > kAdminTextBytes) return RADIO_BAD_CONFIG;
     if (passwordLength > 0)
         std::memset(settings->adminPWD.data + passwordLength, 0, kAdminTextBytes - passwordLength);
-    if (!ValidateGlobalSettings(*settings)) return RADIO_BAD_CONFIG;
+    if (!ValidateGlobalSettings(settings)) return RADIO_BAD_CONFIG;
     WriteGlobalSettings(*settings);
-    uint8_t everything[4];
-    StoreLe32(everything, uint32_t(-1));
-    DriverRequest(true, DRV_APPLY_CONFIG, everything, sizeof everything);
+    DriverCommand(DRV_APPLY_CONFIG, uint32_t(-1));  // -1: the global settings
     return RADIO_SUCCESS;
 }
 
@@ -210,14 +207,15 @@ RadioResult GetThirdPartySettings(ThirdPartySettings* settings) {
     return RADIO_SUCCESS;
 }
 
-bool ValidateThirdPartySettings(const ThirdPartySettings& settings) {
-    return BoundedLength(settings.ClientName, sizeof settings.ClientName) < sizeof settings.ClientName &&
-           IsValidTxPower(settings.TxPower.get()) && Within(settings.PowerSave.get(), 0, 2) &&
-           IsValidBitRate(settings.BitRate.get()) && Within(settings.RadioMode.get(), 0, 6);
+bool ValidateThirdPartySettings(const ThirdPartySettings* settings) {
+    return settings != nullptr &&
+           BoundedLength(settings->ClientName, sizeof settings->ClientName) < sizeof settings->ClientName &&
+           IsValidTxPower(settings->TxPower.get()) && Within(settings->PowerSave.get(), 0, 2) &&
+           IsValidBitRate(settings->BitRate.get()) && Within(settings->RadioMode.get(), 0, 6);
 }
 
 RadioResult SetThirdPartySettings(const ThirdPartySettings* settings) {
-    if (settings == nullptr || !ValidateThirdPartySettings(*settings)) return RADIO_BAD_CONFIG;
+    if (!ValidateThirdPartySettings(settings)) return RADIO_BAD_CONFIG;
     CreateKey(kThirdPartyConfig);
     WriteConfigDword(kThirdPartyConfig, u"TxPower", settings->TxPower.getUnsigned());
     WriteConfigDword(kThirdPartyConfig, u"PowerSave", settings->PowerSave.getUnsigned());

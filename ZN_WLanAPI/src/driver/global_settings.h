@@ -143,11 +143,11 @@ RadioResult GetGlobalSettings(GlobalSettings* settings);
 // May clear the unused tail of the record's administrator password text.
 RadioResult SetGlobalSettings(GlobalSettings* settings);
 void WriteGlobalSettings(const GlobalSettings& settings);
-bool ValidateGlobalSettings(const GlobalSettings& settings);
+bool ValidateGlobalSettings(const GlobalSettings* settings);
 
 RadioResult GetThirdPartySettings(ThirdPartySettings* settings);
 RadioResult SetThirdPartySettings(const ThirdPartySettings* settings);
-bool ValidateThirdPartySettings(const ThirdPartySettings& settings);
+bool ValidateThirdPartySettings(const ThirdPartySettings* settings);
 
 // The 802.11 rates of BitRate and the transmit powers of TxPower, shared with the profile checks.
 bool IsValidBitRate(int32_t rate);

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "common/byte_image.h"
 #include "driver/driver_channel.h"
 #include "driver/global_settings.h"
 #include "platform/platform.h"
@@ -67,9 +66,7 @@ RadioResult SwitchRadio(const Switch& to) {
     WaitForRunningSwitch();
     radioSwitching.store(1);
     StoreRadioState(to.state);
-    uint8_t argument[4];
-    StoreLe32(argument, to.state);
-    if (!DriverRequest(true, DRV_SET_RADIO, argument, sizeof argument)) {
+    if (!DriverCommand(DRV_SET_RADIO, to.state)) {
         platform::Sleep(kRefusedPauseMs);
         if (to.state == 1) ReactivateActiveProfile();
         radioSwitching.store(0);

@@ -89,16 +89,16 @@ void DeleteProfileKey(int32_t index, long* result) {
 
 int32_t FindRadioConfig(const char* name) {
     int32_t count = 0;
-    if (!ReadListValue(kNumConfigs, &count)) return kNotFound;
-    if (name == nullptr || name[0] == 0 || BoundedLength(name, kNameBytes) == kNameBytes) return kUnusableName;
+    if (!ReadListValue(kNumConfigs, &count)) return kProfileNotFound;
+    if (name == nullptr || name[0] == 0 || BoundedLength(name, kNameBytes) == kNameBytes) return kProfileNameUnusable;
     if (SameName(name, kThirdPartyName)) return 0;
-    if (SameName(name, "GlobalConfig")) return kNotFound;
+    if (SameName(name, "GlobalConfig")) return kProfileNotFound;
     count = Clamp(count);
     for (int32_t i = 1; i <= count; ++i) {
         char stored[kNameBytes];
         if (ReadName(i, stored) && SameName(stored, name)) return i;
     }
-    return kNotFound;
+    return kProfileNotFound;
 }
 
 bool ValidateRadioConfig(const RadioConfig* record) {
@@ -135,7 +135,8 @@ RadioResult GetActiveRadioConfig(int32_t* index, char* name) {
     if (name != nullptr) {
         if (active == 0) {
             std::memcpy(name, kThirdPartyName, sizeof kThirdPartyName);
-        } else {
+        } else if (active >= kFirstProfile && active <= kLastProfile) {
+            // Only a profile key: a stray index must not name GlobalConfig or the default profile.
             char stored[kNameBytes];
             if (ReadName(active, stored)) std::memcpy(name, stored, kNameBytes);
         }
@@ -146,7 +147,7 @@ RadioResult GetActiveRadioConfig(int32_t* index, char* name) {
 RadioResult UpdateRadioConfig(const char* name, const RadioConfig* record) {
     const int32_t index = FindRadioConfig(name);
     if (index < 1) return RADIO_BAD_NAME;
-    const int32_t other = record == nullptr ? kNotFound : FindRadioConfig(record->ConfigName);
+    const int32_t other = record == nullptr ? kProfileNotFound : FindRadioConfig(record->ConfigName);
     if (other > 0 && other != index) return RADIO_BAD_NAME;
     if (!ValidateRadioConfig(record)) return RADIO_BAD_CONFIG;
     WriteRadioConfig(index, record);
@@ -201,7 +202,7 @@ RadioResult DeleteRadioConfig(const char* name) {
 RadioResult GetRadioConfigCount(int32_t* count) {
     int32_t stored = 0;
     if (count == nullptr || !ReadListValue(kNumConfigs, &stored)) return RADIO_FAIL;
-    *count = stored;
+    *count = Clamp(stored);
     return RADIO_SUCCESS;
 }
 
@@ -211,10 +212,8 @@ RadioResult ActivateRadioConfig(const char* name) {
     int32_t previous = 0;
     if (!ReadListValue(kActiveConfig, &previous)) previous = 0;
     if (RegWriteDword(kConfigsKey, kActiveConfig, uint32_t(index)) != RADIO_SUCCESS) return RADIO_FAIL;
-    uint8_t argument[4];
-    StoreLe32(argument, uint32_t(index));
     // A driver that cannot be told takes the new profile when it next reads its settings.
-    if (!DriverRequest(true, DRV_APPLY_CONFIG, argument, sizeof argument)) return RADIO_SUCCESS;
+    if (!DriverCommand(DRV_APPLY_CONFIG, uint32_t(index))) return RADIO_SUCCESS;
     if ((previous == 0) != (index == 0)) {
         WriteListValue(u"PowerCycled", 1);
         return RADIO_POWER_CYCLE_NEEDED;

@@ -10,10 +10,10 @@
 
 namespace znwlan {
 
-constexpr int32_t kNotFound = -1;
-constexpr int32_t kUnusableName = -2;
+constexpr int32_t kProfileNotFound = -1;
+constexpr int32_t kProfileNameUnusable = -2;
 
-// 1 to 20 for a stored profile, 0 for "ThirdPartyConfig", kNotFound or kUnusableName.
+// 1 to 20 for a stored profile, 0 for "ThirdPartyConfig", kProfileNotFound or kProfileNameUnusable.
 int32_t FindRadioConfig(const char* name);
 bool ValidateRadioConfig(const RadioConfig* record);
 // Always RADIO_SUCCESS. Either pointer may be null; name needs 33 bytes.

@@ -36,6 +36,14 @@ constexpr BlockField kBlockFields[] = {
     {u"Save4", &RadioConfig::Save4, kSeedSave4},
 };
 
+// A text field is written only up to its own end, terminated or not.
+template <std::size_t N>
+void WriteTextField(int32_t index, const char16_t* name, const char (&field)[N]) {
+    char text[N + 1] = {};
+    std::memcpy(text, field, N);
+    WriteConfigString(index, name, text);
+}
+
 bool InRange(int32_t index) { return index >= kFirstProfile && index <= kLastProfile; }
 
 bool WepCapable(int32_t wepType) { return wepType == 1 || wepType == 8; }
@@ -56,9 +64,9 @@ void WriteRadioConfig(int32_t index, const RadioConfig* record) {
         platform::RegDeleteValue(key, name);
     platform::RegCloseKey(key);
 
-    WriteConfigString(index, u"ConfigName", record->ConfigName);
-    WriteConfigString(index, u"SSID", record->SSID);
-    WriteConfigString(index, u"ClientName", record->ClientName);
+    WriteTextField(index, u"ConfigName", record->ConfigName);
+    WriteTextField(index, u"SSID", record->SSID);
+    WriteTextField(index, u"ClientName", record->ClientName);
     for (const DwordField& f : kDwordFields) WriteConfigDword(index, f.name, (record->*f.field).getUnsigned());
     for (const BlockField& f : kBlockFields)
         WriteScrambledBlock(index, f.name, reinterpret_cast<const uint8_t*>(&(record->*f.field)), f.seed);
