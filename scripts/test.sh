@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the host build, the sanitizer build.
+# Builds everything and runs every test: the host build, the sanitizer build, the Windows
+# build under Wine, and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -12,3 +13,5 @@ for preset in default asan; do
   echo "== $preset: tests" >&2
   ctest --preset "$preset" -j"$jobs"
 done
+
+scripts/test-win32.sh

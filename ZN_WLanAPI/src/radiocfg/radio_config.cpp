@@ -36,11 +36,11 @@ constexpr BlockField kBlockFields[] = {
     {u"Save4", &RadioConfig::Save4, kSeedSave4},
 };
 
-// A text field is written only up to its own end, terminated or not.
+// A text field is written only within its own field: at most N - 1 characters.
 template <std::size_t N>
 void WriteTextField(int32_t index, const char16_t* name, const char (&field)[N]) {
-    char text[N + 1] = {};
-    std::memcpy(text, field, N);
+    char text[N] = {};
+    std::memcpy(text, field, N - 1);
     WriteConfigString(index, name, text);
 }
 
