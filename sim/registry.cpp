@@ -234,6 +234,11 @@ void Registry::clearFaults() {
     failingSets_.clear();
 }
 
+uint64_t Registry::queriesOf(std::string_view name) const {
+    auto it = counters.valueQueries.find(FoldCase(Utf8ToUtf16(name)));
+    return it == counters.valueQueries.end() ? 0 : it->second;
+}
+
 long Registry::open(const char16_t* path, bool create, uintptr_t* handle) {
     ++counters.opens;
     std::u16string folded = FoldPath(Text(path));
@@ -250,6 +255,7 @@ long Registry::open(const char16_t* path, bool create, uintptr_t* handle) {
 
 long Registry::query(uintptr_t handle, const char16_t* name, uint32_t* type, void* data, uint32_t* size) {
     ++counters.queries;
+    ++counters.valueQueries[FoldCase(Text(name))];
     Key* key = keyOf(handle);
     if (key == nullptr) return platform::kInvalidHandle;
     auto it = key->values.find(FoldCase(Text(name)));
