@@ -261,6 +261,12 @@ TEST_F(ApInfoTest, WhileAnAccessPointIsReportedTheAdaptersAddressReplacesTheDriv
          longName,
          {{std::string(199, 'N') + "-adapter", "10.1.2.3"}},
          {10, 1, 2, 3}},
+        // The value is read into 240 wide characters, terminator included.
+        {"Driver value too long to read: SDC",
+         true,
+         std::string(240, 'N'),
+         {{std::string(240, 'N'), "1.1.1.1"}, {"SDC1", "10.1.2.3"}},
+         {10, 1, 2, 3}},
         {"four adapters fit the 3000 bytes", true, "SDCSD40N1", fourAdapters, {10, 0, 0, 17}},
         {"five adapters do not", true, "SDCSD40N1", fiveAdapters, driver},
         {"no adapter at all", true, "SDCSD40N1", {}, driver},
