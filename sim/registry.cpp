@@ -253,6 +253,11 @@ void Registry::clearFaults() {
     failingSets_.clear();
 }
 
+uint64_t Registry::queriesOf(std::string_view name) const {
+    auto it = counters.valueQueries.find(FoldCase(Utf8ToUtf16(name)));
+    return it == counters.valueQueries.end() ? 0 : it->second;
+}
+
 long Registry::open(const char16_t* path, bool create, uintptr_t* handle) {
     ++counters.opens;
     if (const long refused = CheckPath(Text(path)); refused != platform::kSuccess) return refused;
@@ -267,6 +272,7 @@ long Registry::open(const char16_t* path, bool create, uintptr_t* handle) {
 
 long Registry::query(uintptr_t handle, const char16_t* name, uint32_t* type, void* data, uint32_t* size) {
     ++counters.queries;
+    ++counters.valueQueries[FoldCase(Text(name))];
     if (data != nullptr && size == nullptr) return platform::kInvalidParameter;
     Key* key = nullptr;
     if (const long status = keyOf(handle, &key); status != platform::kSuccess) return status;

@@ -33,6 +33,7 @@ public:
         uint64_t opens = 0;
         uint64_t queries = 0;
         uint64_t sets = 0;
+        std::map<std::u16string, uint64_t> valueQueries;  // folded value name -> queries, in any key
     };
 
     Registry();
@@ -62,6 +63,7 @@ public:
     void clearFaults();
 
     Counters counters;
+    uint64_t queriesOf(std::string_view name) const;  // of the value of that name, in any key
     uint64_t changeCount = 0;  // advances on every change made through the platform calls
 
     // ---- The platform's view (Win32 semantics), used by the seam ----

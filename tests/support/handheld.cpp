@@ -1,6 +1,7 @@
 #include "support/handheld.h"
 
 #include "api/module_gate.h"
+#include "driver/radio_switching.h"
 #include "profiles/static_ip_table.h"
 
 namespace testsupport {
@@ -8,6 +9,7 @@ namespace testsupport {
 void ResetLibraryForLoad() {
     znwlan::ResetModuleStateForLoad();
     znwlan::ResetStaticIpTableForLoad();
+    znwlan::ResetRadioSwitchingForLoad();
 }
 
 std::u16string W(const std::string& utf8) { return sim::Utf8ToUtf16(utf8); }

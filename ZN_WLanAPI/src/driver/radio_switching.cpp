@@ -83,5 +83,6 @@ RadioResult SwitchRadio(const Switch& to) {
 RadioResult RadioOff() { return SwitchRadio({0, 50}); }
 RadioResult RadioOn() { return SwitchRadio({1, 2000}); }
 bool RadioSwitchingUnderWay() { return radioSwitching.load() != 0; }
+void ResetRadioSwitchingForLoad() { radioSwitching.store(0); }
 
 }  // namespace znwlan

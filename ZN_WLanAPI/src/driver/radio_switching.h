@@ -13,5 +13,7 @@ RadioResult RadioOn();
 
 // True while a switching sequence runs.
 bool RadioSwitchingUnderWay();
+// The flag as a fresh load of the library has it: no switch under way.
+void ResetRadioSwitchingForLoad();
 
 }  // namespace znwlan
