@@ -156,6 +156,7 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
         {"device.json", "{\n  \"radioDriverPresent\": true,\n  \"colour\": 3\n}\n", 3, "unknown member \"colour\""},
         {"device.json", "{\n  \"radioDriverPresent\": \"yes\"\n}\n", 2, "expected true or false"},
         {"device.json", "{\"accessPoints\": [\n  {\"ssid\": \"A\",\n   \"mac\": \"00:17:9a:10:20\"}]}\n", 3, "expected a MAC address"},
+        {"device.json", "{\"accessPoints\": [{\"ssid\": \"A\", \"mac\": \"zz:17:9a:10:20:30\"}]}\n", 1, "expected a MAC address"},
         {"device.json", "{\"accessPoints\": [\n  {\"ssid\": \"A\", \"ip\": \"10.0.0.256\"}]}\n", 2, "expected an IPv4 address"},
         {"device.json", "{\"accessPoints\": [\n\n  {\"security\": \"open\"}]}\n", 3, "needs an \"ssid\""},
         {"device.json", "{\n\"supplicant\": {\n  \"followDelayMs\": -5}}\n", 3, "expected milliseconds"},
@@ -163,6 +164,7 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
         {"device.json", "{\"clock\":\n \"sundial\"}\n", 2, "expected \"virtual\" or \"real\""},
         {"device.json", "[]\n", 1, "expected an object"},
         {"device.json", "", 1, "syntax error"},
+        {"device.json", "{\n\"supplicant\": {\n\n  \"followDelayMs\": 1e999}}\n", 4, "number overflow"},
         {"registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\x]\r\n", 3, "HKEY_CLASSES_ROOT"},
     };
     for (const auto& c : cases) {
