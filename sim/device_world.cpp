@@ -73,9 +73,11 @@ std::array<uint8_t, 4> Ipv4(const Json& value, const Pointer& where) {
     for (std::size_t part = 0; part < 4; ++part) {
         unsigned number = 0;
         std::size_t digits = 0;
-        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4; ++at, ++digits) number = number * 10 + unsigned(text[at] - '0');
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4; ++at, ++digits)
+            number = number * 10 + unsigned(text[at] - '0');
         const bool separated = part == 3 ? at == text.size() : at < text.size() && text[at++] == '.';
-        if (digits == 0 || digits > 3 || number > 255 || !separated) Refuse(where, "expected an IPv4 address such as \"10.0.0.1\"");
+        if (digits == 0 || digits > 3 || number > 255 || !separated)
+            Refuse(where, "expected an IPv4 address such as \"10.0.0.1\"");
         address[part] = uint8_t(number);
     }
     return address;
@@ -191,8 +193,12 @@ std::string FormatDeviceJson(const DeviceWorld& world) {
         const char* security = "open";
         for (const auto& [kind, name] : kSecurityNames)
             if (kind == ap.security) security = name;
-        list.push_back({{"ssid", ap.ssid}, {"security", security}, {"key", ap.key}, {"mac", MacText(ap.mac)},
-                        {"ip", Ipv4Text(ap.ip)}, {"leaseAddress", Ipv4Text(ap.leaseAddress)}});
+        list.push_back({{"ssid", ap.ssid},
+                        {"security", security},
+                        {"key", ap.key},
+                        {"mac", MacText(ap.mac)},
+                        {"ip", Ipv4Text(ap.ip)},
+                        {"leaseAddress", Ipv4Text(ap.leaseAddress)}});
     }
     document["supplicant"]["followDelayMs"] =
         world.supplicant.followDelayMs ? Ordered(*world.supplicant.followDelayMs) : Ordered(nullptr);

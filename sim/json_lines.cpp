@@ -13,7 +13,8 @@ using Json = nlohmann::json;
 // asked for.
 class LineFinder : public nlohmann::json_sax<Json> {
 public:
-    LineFinder(std::string_view text, const Json::json_pointer& target) : text_(text), target_(target), reached_(text.data()) {}
+    LineFinder(std::string_view text, const Json::json_pointer& target)
+        : text_(text), target_(target), reached_(text.data()) {}
 
     std::size_t find() {
         ReadingIterator first(text_.data(), &reached_), last(text_.data() + text_.size(), &reached_);
@@ -86,6 +87,8 @@ std::size_t LineAt(std::string_view text, std::size_t offset) {
     return 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
 }
 
-std::size_t LineOfValue(std::string_view text, const Json::json_pointer& where) { return LineFinder(text, where).find(); }
+std::size_t LineOfValue(std::string_view text, const Json::json_pointer& where) {
+    return LineFinder(text, where).find();
+}
 
 }  // namespace sim

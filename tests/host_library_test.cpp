@@ -128,10 +128,12 @@ TEST(HostLibrary, WithoutTheVariableRunsOnAHandheldInMemory) {
 }
 
 const std::set<std::string> kExports = {
-    "ZNAPIWLAN_ActiveConfig",    "ZNAPIWLAN_AddConfig",      "ZNAPIWLAN_Close",         "ZNAPIWLAN_ConnectAP",
-    "ZNAPIWLAN_DeleteConfig",    "ZNAPIWLAN_ExportConfig",   "ZNAPIWLAN_GetAllConfigName", "ZNAPIWLAN_GetCurrentAPInfo",
-    "ZNAPIWLAN_GetCurrentConfig", "ZNAPIWLAN_GetPower",      "ZNAPIWLAN_ImportConfig",  "ZNAPIWLAN_Init",
-    "ZNAPIWLAN_RadioDisable",    "ZNAPIWLAN_RadioEnable",    "ZNAPIWLAN_RadioReconnect", "ZNAPIWLAN_SetPower",
+    "ZNAPIWLAN_ActiveConfig",     "ZNAPIWLAN_AddConfig",        "ZNAPIWLAN_Close",
+    "ZNAPIWLAN_ConnectAP",        "ZNAPIWLAN_DeleteConfig",     "ZNAPIWLAN_ExportConfig",
+    "ZNAPIWLAN_GetAllConfigName", "ZNAPIWLAN_GetCurrentAPInfo", "ZNAPIWLAN_GetCurrentConfig",
+    "ZNAPIWLAN_GetPower",         "ZNAPIWLAN_ImportConfig",     "ZNAPIWLAN_Init",
+    "ZNAPIWLAN_RadioDisable",     "ZNAPIWLAN_RadioEnable",      "ZNAPIWLAN_RadioReconnect",
+    "ZNAPIWLAN_SetPower",
 };
 
 struct DynamicSymbol {
