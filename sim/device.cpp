@@ -53,7 +53,12 @@ void InstallDefaultKeys(Registry& registry) {
 }
 
 Device::Device(Start start, std::filesystem::path filesRoot)
-    : files(filesRoot.empty() ? (ownedRoot_ = MakeTemporaryRoot()) : filesRoot) {
+    : network(registry, world),
+      files(filesRoot.empty() ? (ownedRoot_ = MakeTemporaryRoot()) : filesRoot),
+      world(registry, air, clock, supplicant) {
+    radio.onApplyConfig = [this](int32_t index) { world.applyConfig(index); };
+    radio.onSetRadio = [this](uint32_t state) { world.setRadio(state); };
+    radio.fillStatus = [this](uint8_t* payload) { world.fillStatus(payload); };
     std::filesystem::create_directories(files.root() / "Nand");
     if (start == Start::DefaultHandheld) {
         InstallDefaultKeys(registry);

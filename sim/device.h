@@ -15,6 +15,7 @@
 #include "sim/messages.h"
 #include "sim/network_stack.h"
 #include "sim/radio_driver.h"
+#include "sim/radio_world.h"
 #include "sim/registry.h"
 
 namespace sim {
@@ -43,6 +44,7 @@ public:
     Files files;
     Air air;
     SupplicantTiming supplicant;
+    RadioWorld world;       // what the driver's requests do: association, status, supplicant
     CodePage codePage = CodePage::Windows1252;
     std::vector<std::string> debugLines;  // each DebugPrint as UTF-8, in order
     // Also given each line as it comes, when set: a device folder appends it to debug.log.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "api/app_shell.h"
 #include "sim/device.h"
 #include "sim/device_folder.h"
 
@@ -61,5 +62,13 @@ struct InstallProvider {
         sim::SetExportHook(&SaveChangedRegistry);
     }
 } installProvider;
+
+// What the platform's library start-up does on the device: the application object starts
+// when a process loads the library and stops when it unloads it. After installProvider, so
+// that the device is there for it.
+struct ApplicationLifetime {
+    ApplicationLifetime() { znwlan::WlanDllAppStartup(); }
+    ~ApplicationLifetime() { znwlan::WlanDllAppShutdown(); }
+} applicationLifetime;
 
 }  // namespace

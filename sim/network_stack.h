@@ -1,5 +1,9 @@
 // The device's network stack: the NDIS device "NDS0:" that takes rebind requests, and the
 // adapter list that the IP helper reports.
+//
+// A rebind makes the stack read the adapter's key "Comm\<adapter>\Parms\TcpIp" again: with
+// "EnableDHCP" 0 the adapter takes its "IpAddress", otherwise the lease of the access point
+// the radio is authenticated with, or no address while it is not.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +14,9 @@
 
 namespace sim {
 
+class Registry;
+class RadioWorld;
+
 class NetworkStack : public DeviceNode {
 public:
     static constexpr uint32_t kRebindCode = 0x17002E;
@@ -19,11 +26,24 @@ public:
         std::string ipAddress;  // first IPv4 address as text, "0.0.0.0" when none
     };
 
+    NetworkStack(const Registry& registry, const RadioWorld& world) : registry_(registry), world_(world) {}
+
     bool control(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize,
                  uint32_t* returned) override;
 
+    // What the IP helper lists: the adapters, in order. The module that the DIP switch
+    // "Wifi" 2 says is fitted brings its adapter "SDCSD30AG1", added at the end of the list
+    // when it is not there yet.
+    const std::vector<Adapter>& adapterList();
+
     std::vector<std::vector<std::string>> rebinds;  // adapter names of each rebind, in order
     std::vector<Adapter> adapters;
+
+private:
+    std::string addressAfterRebind(const std::string& adapter) const;
+
+    const Registry& registry_;
+    const RadioWorld& world_;
 };
 
 }  // namespace sim

@@ -47,7 +47,8 @@ bool DispatchOnePendingMessage() { return sim::Current().messages.dispatchOne();
 int AnsiToWide(const char* source, int sourceLength, char16_t* destination, int destinationUnits) {
     if (source == nullptr) return 0;
     const std::size_t length = sourceLength < 0 ? std::strlen(source) + 1 : std::size_t(sourceLength);
-    if (destinationUnits <= 0) return int(length);  // the size a conversion needs
+    if (destinationUnits < 0) return 0;             // ERROR_INVALID_PARAMETER
+    if (destinationUnits == 0) return int(length);  // the size a conversion needs
     const sim::CodePage page = sim::Current().codePage;
     for (std::size_t i = 0; i < length; ++i) {
         if (int(i) >= destinationUnits) return 0;
@@ -65,7 +66,8 @@ int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int 
     } else {
         length = std::size_t(sourceLength);
     }
-    if (destinationBytes <= 0) return int(length);
+    if (destinationBytes < 0) return 0;
+    if (destinationBytes == 0) return int(length);
     const sim::CodePage page = sim::Current().codePage;
     for (std::size_t i = 0; i < length; ++i) {
         if (int(i) >= destinationBytes) return 0;
@@ -75,8 +77,8 @@ int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int 
 }
 
 long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t maxCount, std::size_t* count) {
-    const auto& list = sim::Current().network.adapters;
-    if (list.empty()) return kFileNotFound;  // ERROR_NO_DATA on the device: no adapter at all
+    const auto& list = sim::Current().network.adapterList();
+    if (list.empty()) return kNoData;
     if (list.size() * kAdapterEntryBytes > bufferBytes) return kBufferOverflow;
     std::size_t n = 0;
     for (const auto& adapter : list) {

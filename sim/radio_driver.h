@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "sim/device_node.h"
@@ -22,6 +23,11 @@ public:
 
     bool refuseAll = false;
     std::vector<Request> requests;
+
+    // What the rest of the simulated handheld does with an accepted request.
+    std::function<void(int32_t index)> onApplyConfig;  // DRV_APPLY_CONFIG: profile index, -1 global settings
+    std::function<void(uint32_t state)> onSetRadio;     // DRV_SET_RADIO: 0 off, 1 on
+    std::function<void(uint8_t* payload131)> fillStatus;  // DRV_GET_STATUS: the 131-byte RadioStatus
 };
 
 }  // namespace sim

@@ -1,5 +1,6 @@
 #include "sim/registry.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -32,6 +33,26 @@ std::u16string FoldPath(std::u16string_view path) {
 }
 
 std::u16string Text(const char16_t* text) { return text == nullptr ? std::u16string() : std::u16string(text); }
+
+// What the platform refuses in a key path: a leading "\\" (the path is relative to
+// HKEY_LOCAL_MACHINE) and a key name longer than 255 units.
+constexpr std::size_t kMaxKeyNameUnits = 255;
+
+long CheckPath(std::u16string_view path) {
+    if (!path.empty() && path.front() == u'\\') return platform::kBadPathname;
+    for (const auto& part : SplitPath(path))
+        if (part.size() > kMaxKeyNameUnits) return platform::kInvalidParameter;
+    return platform::kSuccess;
+}
+
+bool IsString(uint32_t type) {
+    return type == platform::kRegSz || type == platform::kRegExpandSz || type == platform::kRegMultiSz;
+}
+
+uint64_t NextKeySerial() {
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
 
 bool KeysEqual(const Registry::Key& a, const Registry::Key& b) {
     if (a.values.size() != b.values.size() || a.subkeys.size() != b.subkeys.size()) return false;
@@ -94,15 +115,6 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
-std::u16string FoldCase(std::u16string_view text) {
-    std::u16string folded(text);
-    for (auto& c : folded) {
-        // ASCII and Latin-1 letters, as the device's registry compares them.
-        if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c = char16_t(c - 0x20);
-    }
-    return folded;
-}
-
 Registry::Registry() : root_(std::make_unique<Key>()) {}
 
 Registry::Key* Registry::find(const std::u16string& foldedPath) const {
@@ -129,9 +141,16 @@ Registry::Key* Registry::findOrCreate(const std::u16string& path) {
     return key;
 }
 
-Registry::Key* Registry::keyOf(uintptr_t handle) const {
+Registry::Key::Key() : serial(NextKeySerial()) {}
+
+long Registry::keyOf(uintptr_t handle, Key** key) const {
     auto it = handles_.find(handle);
-    return it == handles_.end() ? nullptr : find(it->second);
+    if (it == handles_.end()) return platform::kInvalidHandle;
+    // A key deleted since the open is gone for good, even when its path is made again.
+    Key* found = find(it->second.path);
+    if (found == nullptr || found->serial != it->second.serial) return platform::kKeyDeleted;
+    *key = found;
+    return platform::kSuccess;
 }
 
 bool Registry::keyExists(std::string_view path) const { return find(FoldPath(Utf8ToUtf16(path))) != nullptr; }
@@ -236,22 +255,23 @@ void Registry::clearFaults() {
 
 long Registry::open(const char16_t* path, bool create, uintptr_t* handle) {
     ++counters.opens;
+    if (const long refused = CheckPath(Text(path)); refused != platform::kSuccess) return refused;
     std::u16string folded = FoldPath(Text(path));
     if (failingOpens_.count(folded)) return platform::kAccessDenied;
-    if (create) {
-        findOrCreate(Text(path));
-    } else if (find(folded) == nullptr) {
-        return platform::kFileNotFound;
-    }
+    Key* key = create ? findOrCreate(Text(path)) : find(folded);
+    if (key == nullptr) return platform::kFileNotFound;
     *handle = nextHandle_++;
-    handles_[*handle] = folded;
+    handles_[*handle] = OpenKey{folded, key->serial};
     return platform::kSuccess;
 }
 
 long Registry::query(uintptr_t handle, const char16_t* name, uint32_t* type, void* data, uint32_t* size) {
     ++counters.queries;
-    Key* key = keyOf(handle);
-    if (key == nullptr) return platform::kInvalidHandle;
+    if (data != nullptr && size == nullptr) return platform::kInvalidParameter;
+    Key* key = nullptr;
+    if (const long status = keyOf(handle, &key); status != platform::kSuccess) return status;
+    // A query for the size alone reports 0 until it finds the value.
+    if (data == nullptr && size != nullptr) *size = 0;
     auto it = key->values.find(FoldCase(Text(name)));
     if (it == key->values.end()) return platform::kFileNotFound;
     const RegValue& stored = it->second.second;
@@ -261,23 +281,28 @@ long Registry::query(uintptr_t handle, const char16_t* name, uint32_t* type, voi
         if (size != nullptr) *size = storedSize;
         return platform::kSuccess;
     }
-    if (size == nullptr) return platform::kInvalidHandle;
-    if (*size < storedSize) {
-        *size = storedSize;
-        return platform::kMoreData;
-    }
-    if (storedSize > 0) std::memcpy(data, stored.data.data(), storedSize);
+    const uint32_t offered = *size;
     *size = storedSize;
+    if (offered < storedSize) return platform::kMoreData;
+    auto* out = static_cast<uint8_t*>(data);
+    if (storedSize > 0) std::memcpy(out, stored.data.data(), storedSize);
+    // A string stored without its terminating NUL gets one when the caller's buffer has room
+    // for a whole unit after it; the size reported stays the stored one.
+    if (IsString(stored.type) && storedSize >= 2 && offered >= storedSize + 2 &&
+        (out[storedSize - 2] != 0 || out[storedSize - 1] != 0)) {
+        out[storedSize] = 0;
+        out[storedSize + 1] = 0;
+    }
     return platform::kSuccess;
 }
 
 long Registry::set(uintptr_t handle, const char16_t* name, uint32_t type, const void* data, uint32_t size) {
     ++counters.sets;
-    auto it = handles_.find(handle);
-    Key* key = it == handles_.end() ? nullptr : find(it->second);
-    if (key == nullptr) return platform::kInvalidHandle;
+    if (data == nullptr && size != 0) return platform::kNoAccess;
+    Key* key = nullptr;
+    if (const long status = keyOf(handle, &key); status != platform::kSuccess) return status;
     std::u16string wideName = Text(name);
-    if (failingSets_.count({it->second, FoldCase(wideName)})) return platform::kAccessDenied;
+    if (failingSets_.count({handles_.at(handle).path, FoldCase(wideName)})) return platform::kAccessDenied;
     const auto* bytes = static_cast<const uint8_t*>(data);
     auto& slot = key->values[FoldCase(wideName)];
     if (slot.first.empty()) slot.first = wideName;
@@ -287,14 +312,15 @@ long Registry::set(uintptr_t handle, const char16_t* name, uint32_t type, const 
 }
 
 long Registry::removeValue(uintptr_t handle, const char16_t* name) {
-    Key* key = keyOf(handle);
-    if (key == nullptr) return platform::kInvalidHandle;
+    Key* key = nullptr;
+    if (const long status = keyOf(handle, &key); status != platform::kSuccess) return status;
     if (key->values.erase(FoldCase(Text(name))) == 0) return platform::kFileNotFound;
     ++changeCount;
     return platform::kSuccess;
 }
 
 long Registry::removeKey(const char16_t* path) {
+    if (const long refused = CheckPath(Text(path)); refused != platform::kSuccess) return refused;
     auto parts = SplitPath(FoldPath(Text(path)));
     if (parts.empty()) return platform::kAccessDenied;
     std::u16string parentPath;

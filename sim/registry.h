@@ -22,6 +22,8 @@ struct RegValue {
 class Registry {
 public:
     struct Key {
+        Key();
+        uint64_t serial;      // tells a key from a later one of the same path
         std::u16string name;  // as first created, for listing and saving
         std::map<std::u16string, std::pair<std::u16string, RegValue>> values;  // folded name -> (name, value)
         std::map<std::u16string, std::unique_ptr<Key>> subkeys;                // folded name -> key
@@ -73,10 +75,17 @@ public:
 private:
     Key* find(const std::u16string& foldedPath) const;
     Key* findOrCreate(const std::u16string& path);
-    Key* keyOf(uintptr_t handle) const;
+    // The key an open handle stands for: kInvalidHandle for no open handle, kKeyDeleted when
+    // its key has been deleted since.
+    long keyOf(uintptr_t handle, Key** key) const;
+
+    struct OpenKey {
+        std::u16string path;  // folded
+        uint64_t serial;
+    };
 
     std::unique_ptr<Key> root_;
-    std::map<uintptr_t, std::u16string> handles_;  // handle -> folded path of the key
+    std::map<uintptr_t, OpenKey> handles_;
     uintptr_t nextHandle_ = 0x100;
     std::set<std::u16string> failingOpens_;                            // folded paths
     std::set<std::pair<std::u16string, std::u16string>> failingSets_;  // folded path, folded name

@@ -41,6 +41,7 @@ void SavePower(const std::filesystem::path& dir, uint32_t power) {
 
 // The library as a program sees it, loaded afresh.
 struct Library {
+    void* handle;
     int32_t (*init)();
     int32_t (*setPower)(uint32_t);
     int32_t (*getPower)(uint32_t*);
@@ -50,7 +51,7 @@ Library Load() {
     void* handle = ::dlopen(ZNWLAN_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(handle, nullptr) << ::dlerror();
     if (handle == nullptr) std::abort();
-    return {reinterpret_cast<int32_t (*)()>(::dlsym(handle, "ZNAPIWLAN_Init")),
+    return {handle, reinterpret_cast<int32_t (*)()>(::dlsym(handle, "ZNAPIWLAN_Init")),
             reinterpret_cast<int32_t (*)(uint32_t)>(::dlsym(handle, "ZNAPIWLAN_SetPower")),
             reinterpret_cast<int32_t (*)(uint32_t*)>(::dlsym(handle, "ZNAPIWLAN_GetPower"))};
 }
@@ -93,6 +94,10 @@ TEST(HostLibrary, RunsOnTheFolderItIsGivenAndSavesTheRegistryAfterAChange) {
         SavePower(dir, 5);
         EXPECT_EQ(Power(library), 9u);
         EXPECT_EQ(SavedPower(dir), 5u);
+
+        // Unloading stops the application object, which says so once on the debug output.
+        ASSERT_EQ(::dlclose(library.handle), 0);
+        EXPECT_EQ(ReadBytes(dir / "debug.log"), "----> [ZN_WLANDLL][ExitInstance]\r\n");
     });
 }
 
@@ -179,8 +184,7 @@ TEST(HostLibrary, ExportsOnlyTheLibrarysCFunctions) {
         EXPECT_EQ(symbol.binding, unsigned(STB_GLOBAL)) << symbol.name;
         exported.insert(symbol.name);
     }
-    for (const char* name : {"ZNAPIWLAN_Init", "ZNAPIWLAN_Close", "ZNAPIWLAN_SetPower", "ZNAPIWLAN_GetPower"})
-        EXPECT_EQ(exported.count(name), 1u) << "not exported: " << name;
+    EXPECT_EQ(exported, kExports);
 }
 
 }  // namespace

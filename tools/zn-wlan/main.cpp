@@ -1,21 +1,164 @@
-// zn-wlan: runs the library's exports on a simulated handheld.
+// zn-wlan: the library's exports from the command line, on a simulated handheld.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <iostream>
 
 #include "ZN_WLanAPI.h"
-#include "sim/device.h"
+#include "demo.h"
+#include "device_session.h"
+#include "report.h"
+#include "verbs.h"
+
+using namespace znwlan_cli;
+
+namespace {
+
+// A key given as "-" comes from standard input, so it stays out of the shell's history and
+// the process list.
+std::optional<std::string> ReadKey(const std::optional<std::string>& key) {
+    if (!key || *key != "-") return key;
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::vector<std::string> SplitPair(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(text.substr(start, comma - start));
+    if (!text.empty()) parts.push_back(text.substr(start));
+    return parts;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "demo") != 0) {
-        std::fprintf(stderr, "usage: zn-wlan demo\n");
+    CLI::App app{"zn-wlan: the handheld's wireless LAN library on a simulated handheld"};
+    app.require_subcommand(1);
+    std::string deviceDir;
+    Options options;
+    app.add_option("--device", deviceDir, "device folder (default: $ZN_WLAN_DEVICE, else the built-in device)");
+    app.add_flag("--json", options.json, "print one JSON object");
+
+    auto* device = app.add_subcommand("device", "make a device folder");
+    std::string initDir;
+    auto* init = device->add_subcommand("init", "make a fresh simulated handheld in DIR");
+    init->add_option("DIR", initDir)->required();
+    device->require_subcommand(1);
+
+    std::string ssid, key, securityText = "open", name, action;
+    auto* connect = app.add_subcommand("connect", "connect to an access point in one call");
+    connect->add_option("SSID", ssid)->required();
+    connect->add_option("--security", securityText, "open, wep, wpa-psk, wpa2-psk or the security code");
+    connect->add_option("--key", key, "the key; - reads it from standard input");
+
+    AddressSetting address;
+    std::string dns, wins;
+    auto* add = app.add_subcommand("add", "add a profile with its IPv4 setting");
+    add->add_option("NAME", name)->required();
+    add->add_option("--ssid", ssid)->required();
+    add->add_option("--security", securityText, "open, wep, wpa-psk, wpa2-psk or the security code");
+    add->add_option("--key", key, "the key; - reads it from standard input");
+    auto* dhcp = add->add_flag("--dhcp", "use DHCP (the default)");
+    auto* ip = add->add_option("--ip", address.ip, "static IPv4 address");
+    add->add_option("--mask", address.mask, "subnet mask")->needs(ip);
+    add->add_option("--gateway", address.gateway, "default gateway")->needs(ip);
+    add->add_option("--dns", dns, "DNS servers A[,B]")->needs(ip);
+    add->add_option("--wins", wins, "WINS servers A[,B]")->needs(ip);
+    dhcp->excludes(ip);
+
+    auto* activate = app.add_subcommand("activate", "make a profile the active one");
+    activate->add_option("NAME", name)->required();
+    auto* current = app.add_subcommand("current", "show the active profile");
+    auto* list = app.add_subcommand("list", "list the profiles");
+    auto* remove = app.add_subcommand("delete", "delete a profile");
+    remove->add_option("NAME", name)->required();
+    auto* status = app.add_subcommand("status", "show the connection");
+    auto* radio = app.add_subcommand("radio", "switch the radio");
+    radio->add_option("ACTION", action)->required()->check(CLI::IsMember({"on", "off", "reconnect"}));
+    std::optional<uint32_t> powerValue;
+    auto* power = app.add_subcommand("power", "show or set the wireless power setting");
+    power->add_option("VALUE", powerValue);
+    auto* exportVerb = app.add_subcommand("export", "save the configuration to the backup files");
+    auto* importVerb = app.add_subcommand("import", "restore the configuration from the backup files");
+    auto* backup = app.add_subcommand("backup", "the backup files");
+    auto* show = backup->add_subcommand("show", "decode both backup files");
+    show->add_flag("--show-secrets", options.showSecrets, "also show keys and the administrator password");
+    backup->require_subcommand(1);
+    auto* demo = app.add_subcommand("demo", "a short tour on a fresh temporary device");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (init->parsed()) return InitFolderVerb(initDir, options);
+    if (demo->parsed()) return RunDemo(options);
+
+    if (deviceDir.empty())
+        if (const char* env = std::getenv("ZN_WLAN_DEVICE")) deviceDir = env;
+    std::string error;
+    auto session = DeviceSession::Open(deviceDir, &error);
+    if (!session) {
+        std::cerr << "zn-wlan: " << error << "\n";
         return 2;
     }
-    sim::Device device;
-    sim::UseDevice use(device);
-    std::printf("ZNAPIWLAN_Init -> %d\n", ZNAPIWLAN_Init());
-    std::printf("ZNAPIWLAN_SetPower(7) -> %d\n", ZNAPIWLAN_SetPower(7));
-    uint32_t power = 0;
-    const int32_t got = ZNAPIWLAN_GetPower(&power);
-    std::printf("ZNAPIWLAN_GetPower -> %d, WLANPower = %u\n", got, power);
-    return 0;
+    if (ZNAPIWLAN_Init() != 1) {
+        Outcome refused;
+        refused.result = MODULE_NOT_SUPPORTED;
+        return Report("init", refused, 0, options);
+    }
+
+    const std::optional<int32_t> security = SecurityCode(securityText);
+    if (!security) {
+        std::cerr << "zn-wlan: unknown security '" << securityText << "' (open, wep, wpa-psk, wpa2-psk or a code)\n";
+        return 2;
+    }
+    std::optional<std::string> givenKey;
+    if (!key.empty()) givenKey = key;
+
+    const uint64_t started = session->device().clock.now();
+    Outcome outcome;
+    std::string verb = app.get_subcommands().front()->get_name();
+    {
+        ProgressLine progress(session->device(), options.json ? false : ::isatty(STDERR_FILENO) != 0);
+        if (connect->parsed()) {
+            outcome = Connect(ssid, *security, ReadKey(givenKey));
+        } else if (add->parsed()) {
+            address.dhcp = address.ip.empty();
+            address.dns = SplitPair(dns);
+            address.wins = SplitPair(wins);
+            outcome = Add(name, ssid, *security, ReadKey(givenKey), address);
+        } else if (activate->parsed()) {
+            outcome = Activate(name);
+        } else if (current->parsed()) {
+            outcome = Current();
+        } else if (list->parsed()) {
+            outcome = List();
+        } else if (remove->parsed()) {
+            outcome = Delete(name);
+        } else if (status->parsed()) {
+            outcome = Status(session->device());
+        } else if (radio->parsed()) {
+            outcome = Radio(action);
+            verb = "radio " + action;
+        } else if (power->parsed()) {
+            outcome = Power(powerValue);
+        } else if (exportVerb->parsed()) {
+            outcome = Export();
+        } else if (importVerb->parsed()) {
+            outcome = Import();
+        } else if (show->parsed()) {
+            outcome = BackupShow(session->device(), options);
+            verb = "backup show";
+        }
+    }
+    const uint64_t took = session->device().clock.now() - started;
+    if (!session->save(&error)) {
+        std::cerr << "zn-wlan: " << error << "\n";
+        return 2;
+    }
+    return Report(verb, outcome, took, options);
 }

@@ -16,8 +16,13 @@ constexpr long kSuccess = 0;           // ERROR_SUCCESS
 constexpr long kFileNotFound = 2;      // ERROR_FILE_NOT_FOUND
 constexpr long kAccessDenied = 5;      // ERROR_ACCESS_DENIED
 constexpr long kInvalidHandle = 6;     // ERROR_INVALID_HANDLE
+constexpr long kInvalidParameter = 87; // ERROR_INVALID_PARAMETER (a key name over 255 units)
 constexpr long kBufferOverflow = 111;  // ERROR_BUFFER_OVERFLOW (adapter list)
+constexpr long kBadPathname = 161;     // ERROR_BAD_PATHNAME (a key path with a leading "\")
+constexpr long kNoData = 232;          // ERROR_NO_DATA (adapter list: no adapter at all)
 constexpr long kMoreData = 234;        // ERROR_MORE_DATA (registry query)
+constexpr long kNoAccess = 998;        // ERROR_NOACCESS (registry data that is not there)
+constexpr long kKeyDeleted = 1018;     // ERROR_KEY_DELETED (a handle whose key was deleted)
 
 // ---- Registry under HKEY_LOCAL_MACHINE ----------------------------------------------
 enum RegType : uint32_t {
@@ -38,6 +43,13 @@ enum class KeyAccess : uint32_t {
 
 using RegKey = std::uintptr_t;
 
+// Key paths are relative to HKEY_LOCAL_MACHINE: names of at most 255 units (longer is
+// kInvalidParameter) joined by "\"; a leading "\" is kBadPathname, a trailing one is
+// ignored. Key and value names compare without regard to letter case, by the simple upper
+// case of every script ("é" is "É", "д" is "Д"; "ß" is not "SS"). A key deleted while a
+// handle to it is open leaves that handle failing with kKeyDeleted, also when a key of the
+// same path is made again.
+
 // RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, access): an existing key only.
 long RegOpenKey(const char16_t* path, KeyAccess access, RegKey* key);
 // RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, ...): opens the key, creating it and any
@@ -45,9 +57,14 @@ long RegOpenKey(const char16_t* path, KeyAccess access, RegKey* key);
 long RegCreateKey(const char16_t* path, RegKey* key);
 // RegQueryValueExW: with data null only the type and size are reported. A buffer that is
 // too small fails with kMoreData and *size set to the stored size; a stored value shorter
-// than the buffer writes only its own bytes and sets *size to its length.
+// than the buffer writes only its own bytes and sets *size to its length, except that a
+// string value (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) not stored with its terminating NUL
+// gets one after its bytes when the buffer has room for it. A missing value leaves *type
+// and *size alone, but reports a size of 0 to a query without data. Data without a size
+// is kInvalidParameter.
 long RegQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data, uint32_t* size);
-// RegSetValueExW: stores exactly size bytes under the given type.
+// RegSetValueExW: stores exactly size bytes under the given type; no data with a size
+// other than 0 is kNoAccess.
 long RegSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data, uint32_t size);
 long RegDeleteValue(RegKey key, const char16_t* name);
 // RegDeleteKeyW as on the device: the key goes with all its subkeys.
@@ -88,7 +105,8 @@ struct AdapterAddress {
     char ipAddress[16];   // first IPv4 address as dotted-decimal text
 };
 // GetAdaptersInfo into a buffer of bufferBytes: kSuccess and up to maxCount adapters in
-// list order, or kBufferOverflow when the platform's list needs more than bufferBytes.
+// list order, kBufferOverflow when the platform's list needs more than bufferBytes, or
+// kNoData when there is no adapter at all.
 long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t maxCount,
                   std::size_t* count);
 

@@ -82,20 +82,27 @@ bool SameName(const char16_t* a, const char16_t* b) {
     return i == 33 || a[i] == b[i];
 }
 
-bool AllAddressesEmpty(const StaticIpConfig& e) {
-    return e.IPv4addr[0] == 0 && e.SubnetMask[0] == 0 && e.Gateway[0] == 0 && e.DNS1[0] == 0 && e.DNS2[0] == 0 &&
-           e.WINS1[0] == 0 && e.WINS2[0] == 0;
+// The seven address strings, each under the value of its own name, in the order written.
+struct AddressField {
+    const char16_t* name;
+    char16_t (StaticIpConfig::*field)[16];
+};
+constexpr AddressField kAddressFields[] = {
+    {u"IPv4addr", &StaticIpConfig::IPv4addr}, {u"SubnetMask", &StaticIpConfig::SubnetMask},
+    {u"Gateway", &StaticIpConfig::Gateway},   {u"DNS1", &StaticIpConfig::DNS1},
+    {u"DNS2", &StaticIpConfig::DNS2},         {u"WINS1", &StaticIpConfig::WINS1},
+    {u"WINS2", &StaticIpConfig::WINS2},
+};
+
+bool AllAddressesEmpty(const StaticIpConfig& entry) {
+    for (const AddressField& f : kAddressFields)
+        if ((entry.*f.field)[0] != 0) return false;
+    return true;
 }
 
 void ReadSettingInto(platform::RegKey key, StaticIpConfig& entry) {
     if (!ReadDword(key, u"DHCPenable", &entry.DHCPenable)) entry.DHCPenable = 1;
-    ReadWide(key, u"IPv4addr", entry.IPv4addr);
-    ReadWide(key, u"SubnetMask", entry.SubnetMask);
-    ReadWide(key, u"Gateway", entry.Gateway);
-    ReadWide(key, u"DNS1", entry.DNS1);
-    ReadWide(key, u"DNS2", entry.DNS2);
-    ReadWide(key, u"WINS1", entry.WINS1);
-    ReadWide(key, u"WINS2", entry.WINS2);
+    for (const AddressField& f : kAddressFields) ReadWide(key, f.name, entry.*f.field);
     if (!ReadDword(key, u"PROFILELIST", &entry.PROFILELIST)) entry.PROFILELIST = 0;
 }
 
@@ -108,13 +115,7 @@ void WriteStaticKey(int number, const StaticIpConfig& entry) {
     if (platform::RegCreateKey(path, &key) != platform::kSuccess) return;
     WriteWide(key, u"Profilename", entry.Profilename);
     WriteDword(key, u"DHCPenable", entry.DHCPenable);
-    WriteWide(key, u"IPv4addr", entry.IPv4addr);
-    WriteWide(key, u"SubnetMask", entry.SubnetMask);
-    WriteWide(key, u"Gateway", entry.Gateway);
-    WriteWide(key, u"DNS1", entry.DNS1);
-    WriteWide(key, u"DNS2", entry.DNS2);
-    WriteWide(key, u"WINS1", entry.WINS1);
-    WriteWide(key, u"WINS2", entry.WINS2);
+    for (const AddressField& f : kAddressFields) WriteWide(key, f.name, entry.*f.field);
     WriteDword(key, u"PROFILELIST", entry.PROFILELIST);
     platform::RegCloseKey(key);
 }

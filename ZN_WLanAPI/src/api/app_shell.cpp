@@ -1,0 +1,53 @@
+// The library's application object. It carries no part of the radio service: at start-up
+// it registers the window class "ZN_WLANDLL", at shutdown it writes one debug line. The
+// platform's class library is not on our platforms, so a small base stands in for it.
+#include "api/app_shell.h"
+
+#include "common/debug_text.h"
+#include "platform/platform.h"
+
+namespace znwlan {
+namespace {
+
+// What the platform's application base gives a library: a start that may refuse loading
+// and an end whose result goes back to the platform.
+class ApplicationObject {
+public:
+    virtual ~ApplicationObject() = default;
+    virtual bool InitInstance() { return true; }
+    virtual int ExitInstance() { return 0; }
+};
+
+std::intptr_t WindowProcedure(void* window, uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    return platform::DefaultWindowProcedure(window, message, wParam, lParam);
+}
+
+class WlanDllApp : public ApplicationObject {
+public:
+    bool InitInstance() override {
+        ApplicationObject::InitInstance();
+        const platform::WindowClass windowClass{0, &WindowProcedure, 0, 0, nullptr, u"ZN_WLANDLL"};
+        // A failed registration (the class may exist already) changes nothing.
+        platform::RegisterWindowClass(windowClass);
+        return true;
+    }
+
+    int ExitInstance() override {
+        DebugPrintParts(u"----> [ZN_WLANDLL][ExitInstance]\r\n");
+        return ApplicationObject::ExitInstance();
+    }
+};
+
+// The one application object. Made on first use, so that it exists whatever order the
+// platform's start-up and the other static objects of the library are built in.
+WlanDllApp& TheApp() {
+    static WlanDllApp app;
+    return app;
+}
+
+}  // namespace
+
+void WlanDllAppStartup() { TheApp().InitInstance(); }
+void WlanDllAppShutdown() { TheApp().ExitInstance(); }
+
+}  // namespace znwlan

@@ -1,0 +1,90 @@
+#include "driver/radio_switching.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "common/byte_image.h"
+#include "driver/driver_channel.h"
+#include "driver/global_settings.h"
+#include "platform/platform.h"
+#include "radiocfg/profile_list.h"
+#include "radiocfg/registry_access.h"
+
+namespace znwlan {
+namespace {
+
+// Keeps a switch from starting while another is under way, within a bound: the check and
+// the set are deliberately two steps, and a caller that has waited 2.5 s goes on anyway.
+std::atomic<uint32_t> radioSwitching{0};
+
+constexpr int kOverlapChecks = 25;
+constexpr uint32_t kStepMs = 100;
+constexpr int kSupplicantReads = 25;
+constexpr uint32_t kLastChanceMs = 2000;  // before the 25th read
+constexpr uint32_t kRefusedPauseMs = 3000;
+
+struct Switch {
+    uint32_t state;        // RadioState and the DRV_SET_RADIO argument
+    uint32_t finalPauseMs;
+};
+
+void WaitForRunningSwitch() {
+    if (radioSwitching.load() == 0) return;
+    for (int i = 0; i < kOverlapChecks; ++i) {
+        if (radioSwitching.load() == 0) return;
+        platform::Sleep(kStepMs);
+    }
+}
+
+void StoreRadioState(uint32_t state) {
+    GlobalSettings settings;
+    std::memset(&settings, 0, sizeof settings);
+    GetGlobalSettings(&settings);
+    settings.RadioState.setUnsigned(state);
+    // Stored settings that fail their check are not rewritten; the switch goes on.
+    SetGlobalSettings(&settings);
+}
+
+// After a refused switch-on the driver is given its active profile again.
+void ReactivateActiveProfile() {
+    int32_t index = 0;
+    char name[33] = {};
+    GetActiveRadioConfig(&index, name);
+    if (name[0] != 0) ActivateRadioConfig(name);
+}
+
+void WaitForSupplicant(uint32_t target) {
+    uint32_t running = target == 0 ? 1 : 0;  // a read that fails leaves it as it was
+    for (int read = 1; read <= kSupplicantReads; ++read) {
+        ReadConfigDword(-1, u"suppRunning", &running);
+        if (running == target) return;
+        platform::Sleep(kStepMs);
+        if (read == kSupplicantReads - 1) platform::Sleep(kLastChanceMs);
+    }
+}
+
+RadioResult SwitchRadio(const Switch& to) {
+    WaitForRunningSwitch();
+    radioSwitching.store(1);
+    StoreRadioState(to.state);
+    uint8_t argument[4];
+    StoreLe32(argument, to.state);
+    if (!DriverRequest(true, DRV_SET_RADIO, argument, sizeof argument)) {
+        platform::Sleep(kRefusedPauseMs);
+        if (to.state == 1) ReactivateActiveProfile();
+        radioSwitching.store(0);
+        return RADIO_FAIL;
+    }
+    WaitForSupplicant(to.state);
+    platform::Sleep(to.finalPauseMs);
+    radioSwitching.store(0);
+    return RADIO_SUCCESS;
+}
+
+}  // namespace
+
+RadioResult RadioOff() { return SwitchRadio({0, 50}); }
+RadioResult RadioOn() { return SwitchRadio({1, 2000}); }
+bool RadioSwitchingUnderWay() { return radioSwitching.load() != 0; }
+
+}  // namespace znwlan

@@ -1,0 +1,28 @@
+// ZN_WLanAPI.dll's entry point: the loader's process attach and detach start and stop the
+// library's application object, as the platform's library start-up does on the device.
+#include "api/app_shell.h"
+#include "platform/platform.h"
+#include "platform/win32/windows_api.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
+        // The library keeps nothing per thread.
+        ::DisableThreadLibraryCalls(instance);
+        znwlan::WlanDllAppStartup();
+        break;
+    case DLL_PROCESS_DETACH:
+        znwlan::WlanDllAppShutdown();
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+namespace platform {
+
+// Windows keeps the registry itself; nothing waits for the end of an export.
+void ExportFinished() {}
+
+}  // namespace platform

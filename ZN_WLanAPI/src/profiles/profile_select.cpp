@@ -1,0 +1,94 @@
+// The radio's profiles by name: activate, ask which is active, list, delete.
+#include <cstring>
+
+#include "ZN_WLanAPI.h"
+#include "api/export_call.h"
+#include "api/module_gate.h"
+#include "common/interface_text.h"
+#include "platform/platform.h"
+#include "profiles/adapter_tcpip.h"
+#include "profiles/static_ip_table.h"
+#include "radiocfg/profile_list.h"
+#include "radiocfg/radio_config.h"
+
+using namespace znwlan;
+
+namespace {
+
+constexpr std::size_t kNameBytes = 33;
+constexpr std::size_t kNameUnits = 33;
+
+// A name that does not fit the store's 33 bytes names no profile.
+bool NarrowName(const ZNWCHAR* name, char (&narrow)[kNameBytes]) {
+    const auto* wide = reinterpret_cast<const char16_t*>(name);
+    return BoundedWideLength(wide, kNameUnits) < kNameUnits && InterfaceToNarrow(wide, narrow, kNameBytes);
+}
+
+}  // namespace
+
+extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ActiveConfig(const ZNWCHAR* profileName) {
+    ExportCall call;
+    if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (profileName == nullptr) return RADIO_FAIL;
+    char narrow[kNameBytes];
+    if (!NarrowName(profileName, narrow)) return RADIO_BAD_NAME;
+
+    StaticIpConfig setting;
+    std::memset(&setting, 0, sizeof setting);
+    // A DHCP entry, or none, leaves the adapter's key as it is: it is not switched back.
+    if (WLAN_FindStaticIpConfig(reinterpret_cast<const char16_t*>(profileName), &setting) && setting.DHCPenable == 0)
+        WLAN_IpConfigStaticSetting(setting);
+    platform::Sleep(100);
+    const RadioResult activated = ActivateRadioConfig(narrow);
+    if (activated != RADIO_SUCCESS) return activated;
+    WLAN_RebindAdapter();
+    return RADIO_SUCCESS;
+}
+
+extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentConfig(int32_t* index, ZNWCHAR* profileName) {
+    ExportCall call;
+    if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (profileName == nullptr) return RADIO_FAIL;
+    char narrow[kNameBytes] = {};
+    const RadioResult result = GetActiveRadioConfig(index, narrow);
+    if (result != RADIO_SUCCESS) return result;
+    NarrowToInterface(narrow, reinterpret_cast<char16_t*>(profileName), kNameUnits);
+    return RADIO_SUCCESS;
+}
+
+extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetAllConfigName(int32_t* count, ConfigNameList* names) {
+    ExportCall call;
+    if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (count == nullptr || names == nullptr) return RADIO_FAIL;
+    static_assert(sizeof(RadioConfig) * 20 < 16 * 1024, "the list fits the caller's stack");
+    RadioConfig profiles[20];
+    std::memset(profiles, 0, sizeof profiles);
+    int32_t listed = 0;
+    ListRadioConfigs(profiles, &listed);
+    *count = listed;
+    for (int32_t i = 0; i < listed && i < 20; ++i)
+        NarrowToInterface(profiles[i].ConfigName, reinterpret_cast<char16_t*>(names->names[i]), kNameUnits);
+    return RADIO_SUCCESS;
+}
+
+extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_DeleteConfig(const ZNWCHAR* profileName) {
+    ExportCall call;
+    if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (profileName == nullptr) return RADIO_FAIL;
+    char narrow[kNameBytes];
+    if (!NarrowName(profileName, narrow)) return RADIO_BAD_NAME;
+
+    int32_t activeIndex = 0;
+    char activeName[kNameBytes] = {};
+    const RadioResult active = GetActiveRadioConfig(&activeIndex, activeName);
+    if (active != RADIO_SUCCESS) return active;
+    // The active profile gives way to "Default" first; without one nothing is deleted.
+    if (std::strcmp(activeName, narrow) == 0) {
+        const RadioResult fallback = ActivateRadioConfig("Default");
+        if (fallback != RADIO_SUCCESS) return fallback;
+    }
+    const RadioResult deleted = DeleteRadioConfig(narrow);
+    if (deleted != RADIO_SUCCESS) return deleted;
+    WLAN_SyncStaticIpTable();
+    return RADIO_SUCCESS;
+}

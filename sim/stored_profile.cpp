@@ -1,0 +1,114 @@
+#include "sim/stored_profile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "radiocfg/scrambler.h"
+
+namespace sim {
+namespace {
+
+constexpr std::size_t kBlockData = 4;      // the content follows the block's length word
+constexpr std::size_t kBlockDataBytes = 120;
+constexpr std::size_t kWepSlotBytes = 20;
+
+std::optional<Security> SecurityOf(uint32_t wepType) {
+    switch (wepType) {
+        case 0: return Security::Open;
+        case 1: case 8: return Security::Wep;
+        case 3: case 5: return Security::Psk;
+        default: return std::nullopt;  // an EAP method
+    }
+}
+
+std::array<uint8_t, 128> ReadBlock(const Registry& registry, const std::string& key, const char* name,
+                                   uint32_t seed) {
+    std::array<uint8_t, 128> block{};
+    auto stored = registry.value(key, name);
+    if (stored && stored->data.size() == block.size()) {
+        std::memcpy(block.data(), stored->data.data(), block.size());
+        znwlan::UnscrambleBlock(block.data(), seed);
+    }
+    return block;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// An access point's WEP key is written as 10 or 26 hexadecimal digits.
+std::optional<std::vector<uint8_t>> WepKeyBytes(const std::string& digits) {
+    if (digits.size() != 10 && digits.size() != 26) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int high = HexValue(digits[i]), low = HexValue(digits[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes.push_back(uint8_t(high << 4 | low));
+    }
+    return bytes;
+}
+
+// The key the radio transmits with: the slot marked for it, else the first slot in use.
+std::vector<uint8_t> TransmitKey(const std::array<uint8_t, 128>& block) {
+    const uint8_t* chosen = nullptr;
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        const uint8_t* s = block.data() + kBlockData + kWepSlotBytes * slot;
+        if (s[0] != 1 && s[0] != 2) continue;
+        if (chosen == nullptr || (s[1] != 0 && chosen[1] == 0)) chosen = s;
+    }
+    if (chosen == nullptr) return {};
+    return std::vector<uint8_t>(chosen + 4, chosen + 4 + (chosen[0] == 1 ? 5 : 13));
+}
+
+}  // namespace
+
+std::string NarrowValue(const Registry& registry, const std::string& key, const char* name) {
+    std::string text;
+    auto stored = registry.value(key, name);
+    if (!stored) return text;
+    for (std::size_t i = 0; i + 1 < stored->data.size(); i += 2) {
+        if (stored->data[i] == 0 && stored->data[i + 1] == 0) break;
+        text.push_back(char(stored->data[i]));
+    }
+    return text;
+}
+
+std::optional<StoredProfile> ReadStoredProfile(const Registry& registry, int32_t index) {
+    if (index < 1) return std::nullopt;
+    char leaf[24];
+    std::snprintf(leaf, sizeof leaf, "\\Config%02d", int(index));
+    const std::string key = std::string(kDriverConfigsKey) + leaf;
+    if (!registry.keyExists(key)) return std::nullopt;
+    StoredProfile profile;
+    profile.name = NarrowValue(registry, key, "ConfigName");
+    profile.ssid = NarrowValue(registry, key, "SSID");
+    profile.clientName = NarrowValue(registry, key, "ClientName");
+    profile.eapType = int32_t(registry.dword(key, "EAPType").value_or(0));
+    profile.wepType = registry.dword(key, "WEPType").value_or(0);
+    profile.preSharedKeyBlock = ReadBlock(registry, key, "Save3", znwlan::kSeedSave3);
+    profile.wepKeyBlock = ReadBlock(registry, key, "Save4", znwlan::kSeedSave4);
+    return profile;
+}
+
+bool Authenticates(const StoredProfile& profile, const AccessPoint& accessPoint) {
+    if (SecurityOf(profile.wepType) != accessPoint.security) return false;
+    switch (accessPoint.security) {
+        case Security::Open:
+            return true;
+        case Security::Psk: {
+            const char* text = reinterpret_cast<const char*>(profile.preSharedKeyBlock.data() + kBlockData);
+            return std::string(text, strnlen(text, kBlockDataBytes)) == accessPoint.key;
+        }
+        case Security::Wep: {
+            auto expected = WepKeyBytes(accessPoint.key);
+            return expected && TransmitKey(profile.wepKeyBlock) == *expected;
+        }
+    }
+    return false;
+}
+
+}  // namespace sim

@@ -1,0 +1,77 @@
+// The fixture of the portable suites. The test files of this folder build twice: into the
+// host's test binary, over a fresh simulated handheld, and into the Windows test program,
+// over the real registry and a freshly loaded ZN_WLanAPI.dll, run under Wine. What they
+// find must be the same on both.
+//
+// Each test starts with:
+// - an empty HKEY_LOCAL_MACHINE as the library sees it (host: a blank sim::Device made
+//   current; Windows: a scratch key under HKEY_LOCAL_MACHINE\Software\ZNWlanTest, deleted
+//   before and after, that stands in for HKEY_LOCAL_MACHINE in the whole process);
+// - the library as just loaded: module gate closed, counters zero, static IP table empty
+//   (host: the library's state reset; Windows: the DLL loaded for this test alone);
+// - an empty volume "\Nand" (host: the device's own folder; Windows: C:\Nand, the current
+//   drive being C:, which under Wine lies inside the test's Wine prefix).
+//
+// A test sets up and inspects the registry only with the helpers below, which call nothing
+// but platform.h (files through platform::File*), and calls the sixteen exports of
+// ZN_WLanAPI.h as an application does, wide text as Z(u"..."). It includes nothing from
+// sim/ or from <windows.h>. Windows has no radio driver "SSI1:" and no "NDS0:": what needs
+// them stays in the host's suites. To add export tests:
+//
+//   #include "portable/platform_test.h"
+//   class BackupFilesTest : public portable::PlatformTest {};
+//   TEST_F(BackupFilesTest, ...) {
+//       SetDword(u"QARN\\DIPSW", u"Wifi", 0);
+//       ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+//       EXPECT_EQ(Dword(u"QARN\\StaticIP", u"NumConfigs"), 0u);
+//   }
+//
+// A new .cpp file in this folder is picked up by both builds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZN_WLanAPI.h"
+#include "platform/platform.h"
+
+namespace portable {
+
+class PlatformTest : public ::testing::Test {
+protected:
+    PlatformTest();   // per platform: fresh registry, library as just loaded
+    ~PlatformTest() override;
+
+    // Writers: create the key (and its parents) as needed; a failure fails the test.
+    static void CreateKey(const char16_t* path);
+    static void SetValue(const char16_t* path, const char16_t* name, uint32_t type, const std::vector<uint8_t>& data);
+    static void SetDword(const char16_t* path, const char16_t* name, uint32_t value);
+    static void SetString(const char16_t* path, const char16_t* name, const std::u16string& text);  // REG_SZ with its NUL
+    static void DeleteKey(const char16_t* path);
+
+    // Readers: nullopt when the key or value is missing.
+    static bool KeyExists(const char16_t* path);
+    static std::optional<platform::RegType> Type(const char16_t* path, const char16_t* name);
+    static std::optional<std::vector<uint8_t>> Bytes(const char16_t* path, const char16_t* name);
+    static std::optional<uint32_t> Dword(const char16_t* path, const char16_t* name);          // 4-byte values only
+    static std::optional<std::u16string> String(const char16_t* path, const char16_t* name);   // up to the first NUL
+
+private:
+    struct Fresh;
+    std::unique_ptr<Fresh> fresh_;
+};
+
+// Interface text from a u"" literal: ZNWCHAR is char16_t on the host and wchar_t on
+// Windows, UTF-16 units both.
+inline const ZNWCHAR* Z(const char16_t* text) { return reinterpret_cast<const ZNWCHAR*>(text); }
+
+// The registry's view of a test's byte buffers.
+std::vector<uint8_t> LeBytes(uint32_t value);
+std::vector<uint8_t> WideBytes(const std::u16string& text, bool withTerminator);
+
+}  // namespace portable

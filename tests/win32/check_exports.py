@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Reads ZN_WLanAPI.dll's export directory and its import library and checks that the
+library offers exactly the sixteen functions, each by its undecorated name and with its
+ordinal, and that the public header declares the same sixteen.
+
+Usage: check_exports.py ZN_WLanAPI.dll ZN_WLanAPI.lib ZN_WLanAPI.h
+"""
+import re
+import struct
+import sys
+
+# Ordinals follow the alphabetical order of the names; applications may import by number.
+EXPECTED = [
+    (1, "ZNAPIWLAN_ActiveConfig"),
+    (2, "ZNAPIWLAN_AddConfig"),
+    (3, "ZNAPIWLAN_Close"),
+    (4, "ZNAPIWLAN_ConnectAP"),
+    (5, "ZNAPIWLAN_DeleteConfig"),
+    (6, "ZNAPIWLAN_ExportConfig"),
+    (7, "ZNAPIWLAN_GetAllConfigName"),
+    (8, "ZNAPIWLAN_GetCurrentAPInfo"),
+    (9, "ZNAPIWLAN_GetCurrentConfig"),
+    (10, "ZNAPIWLAN_GetPower"),
+    (11, "ZNAPIWLAN_ImportConfig"),
+    (12, "ZNAPIWLAN_Init"),
+    (13, "ZNAPIWLAN_RadioDisable"),
+    (14, "ZNAPIWLAN_RadioEnable"),
+    (15, "ZNAPIWLAN_RadioReconnect"),
+    (16, "ZNAPIWLAN_SetPower"),
+]
+
+IMAGE_FILE_MACHINE_AMD64 = 0x8664
+PE32_PLUS = 0x20B
+IMAGE_SCN_MEM_EXECUTE = 0x20000000
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+class Image:
+    def __init__(self, data):
+        self.data = data
+        if data[:2] != b"MZ":
+            raise ValueError("no DOS header")
+        pe = struct.unpack_from("<I", data, 0x3C)[0]
+        if data[pe:pe + 4] != b"PE\0\0":
+            raise ValueError("no PE signature")
+        self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
+        optional = pe + 24
+        self.magic = struct.unpack_from("<H", data, optional)[0]
+        if self.magic != PE32_PLUS:
+            raise ValueError("not a PE32+ image")
+        # PE32+: the data directories start 112 bytes into the optional header; the
+        # export directory is the first of them.
+        self.export_rva, self.export_size = struct.unpack_from("<II", data, optional + 112)
+        self.sections = []
+        table = optional + optional_size
+        for i in range(sections):
+            name, vsize, rva, rawsize, rawptr = struct.unpack_from("<8sIIII", data, table + 40 * i)
+            flags = struct.unpack_from("<I", data, table + 40 * i + 36)[0]
+            self.sections.append((name.rstrip(b"\0").decode(), rva, max(vsize, rawsize), rawptr, flags))
+
+    def section_of(self, rva):
+        for section in self.sections:
+            if section[1] <= rva < section[1] + section[2]:
+                return section
+        raise ValueError("RVA 0x%x lies in no section" % rva)
+
+    def offset(self, rva):
+        _, start, _, raw, _ = self.section_of(rva)
+        return raw + rva - start
+
+    def u32(self, rva):
+        return struct.unpack_from("<I", self.data, self.offset(rva))[0]
+
+    def u16(self, rva):
+        return struct.unpack_from("<H", self.data, self.offset(rva))[0]
+
+    def text(self, rva):
+        start = self.offset(rva)
+        return self.data[start:self.data.index(b"\0", start)].decode("ascii")
+
+
+def check_dll(path):
+    image = Image(open(path, "rb").read())
+    check(image.machine == IMAGE_FILE_MACHINE_AMD64, "machine 0x%x is not x86-64" % image.machine)
+    if not check(image.export_rva != 0, "the DLL has no export directory"):
+        return
+    d = image.export_rva
+    name_rva, base, functions, names, functions_rva, names_rva, ordinals_rva = struct.unpack_from(
+        "<IIIIIII", image.data, image.offset(d) + 12)
+    check(image.text(name_rva) == "ZN_WLanAPI.dll", "module name %r" % image.text(name_rva))
+    check(base == 1, "ordinal base %d, not 1" % base)
+    check(functions == len(EXPECTED), "%d functions in the address table" % functions)
+    check(names == len(EXPECTED), "%d named exports" % names)
+    found = []
+    for i in range(names):
+        name = image.text(image.u32(names_rva + 4 * i))
+        index = image.u16(ordinals_rva + 2 * i)
+        found.append((base + index, name))
+        address = image.u32(functions_rva + 4 * index)
+        if d <= address < d + image.export_size:
+            check(False, "%s is forwarded" % name)
+        else:
+            check(image.section_of(address)[4] & IMAGE_SCN_MEM_EXECUTE, "%s does not point at code" % name)
+    check(sorted(found) == EXPECTED, "exports by ordinal: %s" % sorted(found))
+    check([n for _, n in found] == sorted(n for _, n in found), "the name table is not sorted")
+
+
+def check_import_library(path):
+    # A GNU archive: the first member, "/", is the symbol index (a big-endian count, as
+    # many member offsets, then the NUL-terminated names).
+    data = open(path, "rb").read()
+    if not check(data[:8] == b"!<arch>\n", "the import library is no archive"):
+        return
+    header = data[8:68]
+    check(header[:16].rstrip() == b"/", "the import library has no symbol index")
+    size = int(header[48:58])
+    body = data[68:68 + size]
+    count = struct.unpack_from(">I", body, 0)[0]
+    symbols = set(body[4 + 4 * count:].split(b"\0"))
+    for _, name in EXPECTED:
+        check(name.encode() in symbols and b"__imp_" + name.encode() in symbols,
+              "the import library does not import %s" % name)
+
+
+def check_header(path):
+    declared = re.findall(r"ZNWLAN_CALL\s+(ZNAPIWLAN_\w+)\s*\(", open(path).read())
+    check(sorted(declared) == [n for _, n in EXPECTED], "the public header declares %s" % declared)
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__)
+        return 2
+    check_dll(argv[1])
+    check_import_library(argv[2])
+    check_header(argv[3])
+    for failure in failures:
+        print("FAILED:", failure)
+    if not failures:
+        print("ZN_WLanAPI.dll exports the %d functions by name and ordinal; the import library and "
+              "the header agree" % len(EXPECTED))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,115 @@
+// What the Windows seam adds to the Win32 calls: the access rights it asks for, the device
+// namespace it opens drivers in, the window procedure trampoline and the adapter list.
+#include <vector>
+
+#include "portable/platform_test.h"
+#include "win32/library_under_test.h"
+
+#include <iphlpapi.h>
+
+namespace {
+
+class Win32Seam : public portable::PlatformTest {};
+
+TEST_F(Win32Seam, KeysOpenedForQueryRefuseChanges) {
+    SetDword(u"QARN\\WirelessPower", u"WLANPower", 1);
+    const uint8_t word[4] = {2, 0, 0, 0};
+    platform::RegKey key = 0;
+    ASSERT_EQ(platform::RegOpenKey(u"QARN\\WirelessPower", platform::KeyAccess::Query, &key), platform::kSuccess);
+    uint32_t size = 4;
+    uint8_t read[4];
+    EXPECT_EQ(platform::RegQueryValue(key, u"WLANPower", nullptr, read, &size), platform::kSuccess);
+    EXPECT_EQ(platform::RegSetValue(key, u"WLANPower", platform::kRegDword, word, 4), platform::kAccessDenied);
+    EXPECT_EQ(platform::RegDeleteValue(key, u"WLANPower"), platform::kAccessDenied);
+    platform::RegCloseKey(key);
+    ASSERT_EQ(platform::RegOpenKey(u"QARN\\WirelessPower", platform::KeyAccess::All, &key), platform::kSuccess);
+    EXPECT_EQ(platform::RegSetValue(key, u"WLANPower", platform::kRegDword, word, 4), platform::kSuccess);
+    platform::RegCloseKey(key);
+    EXPECT_EQ(Dword(u"QARN\\WirelessPower", u"WLANPower"), 2u);
+}
+
+TEST_F(Win32Seam, DeletingAnEmptyPathIsRefused) {
+    SetDword(u"QARN\\DIPSW", u"Wifi", 0);
+    EXPECT_EQ(platform::RegDeleteKey(u""), platform::kAccessDenied);
+    EXPECT_EQ(platform::RegDeleteKey(nullptr), platform::kAccessDenied);
+    EXPECT_EQ(Dword(u"QARN\\DIPSW", u"Wifi"), 0u);
+}
+
+TEST_F(Win32Seam, DriverNamesOpenInTheDeviceNamespaceAndCreateNoFile) {
+    // No radio driver here: the opens fail, and no file named after the device appears in
+    // the current folder, even for an open that would create one.
+    ::SetCurrentDirectoryW(L"C:\\Nand");
+    platform::DeviceHandle device = 0;
+    EXPECT_FALSE(platform::DeviceOpen(u"SSI1:", platform::DeviceShare::ReadWrite,
+                                      platform::DeviceDisposition::OpenExisting, &device));
+    EXPECT_FALSE(platform::DeviceOpen(u"NDS0:", platform::DeviceShare::None, platform::DeviceDisposition::OpenAlways,
+                                      &device));
+    for (const wchar_t* name : {L"SSI1", L"SSI1:", L"NDS0", L"NDS0:"})
+        EXPECT_EQ(::GetFileAttributesW(name), INVALID_FILE_ATTRIBUTES) << name;
+    ::SetCurrentDirectoryW(L"C:\\");
+}
+
+struct Recorded {
+    void* window = nullptr;
+    uint32_t message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    int calls = 0;
+};
+Recorded recorded;
+
+constexpr uint32_t kProbe = WM_USER + 17;
+
+std::intptr_t RecordingProcedure(void* window, uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message != kProbe) return platform::DefaultWindowProcedure(window, message, wParam, lParam);
+    recorded = {window, message, wParam, lParam, recorded.calls + 1};
+    return 4242;
+}
+
+TEST_F(Win32Seam, WindowProcedureGetsEveryArgumentAndItsResultGoesBack) {
+    const platform::WindowClass windowClass{0, &RecordingProcedure, 0, 0, nullptr, u"ZNWlanTestClass"};
+    ASSERT_TRUE(platform::RegisterWindowClass(windowClass));
+    EXPECT_FALSE(platform::RegisterWindowClass(windowClass));  // exists already
+    const HWND window =
+        ::CreateWindowExW(0, L"ZNWlanTestClass", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    recorded = {};
+    EXPECT_EQ(::SendMessageW(window, kProbe, 7, -9), 4242);
+    EXPECT_EQ(recorded.window, window);
+    EXPECT_EQ(recorded.wParam, 7u);
+    EXPECT_EQ(recorded.lParam, -9);
+    EXPECT_EQ(recorded.calls, 1);
+
+    // One posted message: taken, translated and dispatched once; then the queue is empty.
+    MSG stale;
+    while (::PeekMessageW(&stale, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    ASSERT_TRUE(::PostMessageW(window, kProbe, 1, 2));
+    EXPECT_TRUE(platform::DispatchOnePendingMessage());
+    EXPECT_EQ(recorded.calls, 2);
+    EXPECT_EQ(recorded.lParam, 2);
+    EXPECT_FALSE(platform::DispatchOnePendingMessage());
+
+    ::DestroyWindow(window);
+    ::UnregisterClassW(L"ZNWlanTestClass", nullptr);
+}
+
+TEST_F(Win32Seam, AdapterListKeepsToTheCallersBuffer) {
+    platform::AdapterAddress adapters[8];
+    std::size_t count = 99;
+    const long none = platform::ListAdapters(0, adapters, 8, &count);
+    EXPECT_TRUE(none == platform::kBufferOverflow || none == platform::kNoData) << none;
+    EXPECT_EQ(count, 99u);
+
+    ULONG needed = 0;
+    if (::GetAdaptersInfo(nullptr, &needed) != ERROR_BUFFER_OVERFLOW) GTEST_SKIP() << "this machine has no adapter";
+    ASSERT_EQ(platform::ListAdapters(needed, adapters, 1, &count), platform::kSuccess);
+    EXPECT_EQ(count, 1u);
+    EXPECT_NE(adapters[0].name[0], 0);
+    EXPECT_EQ(adapters[0].name[sizeof adapters[0].name - 1], 0);
+    EXPECT_EQ(adapters[0].ipAddress[sizeof adapters[0].ipAddress - 1], 0);
+    EXPECT_EQ(platform::ListAdapters(needed - 1, adapters, 8, &count), platform::kBufferOverflow);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The portable fixture on Windows. HKEY_LOCAL_MACHINE is redirected, for the whole process,
+// to a scratch key under HKEY_LOCAL_MACHINE\Software\ZNWlanTest (RegOverridePredefKey), so
+// that the library's own paths ("QARN\DIPSW", "Comm\...") land there and nothing of the
+// machine's registry is touched; the key is named after the process, so that test programs
+// run side by side keep apart. The device's volume "\Nand" is C:\Nand, the current drive
+// being C:, emptied before and after each test. The DLL is loaded for the test alone.
+#include <cstdio>
+
+#include "portable/platform_test.h"
+#include "win32/library_under_test.h"
+
+namespace portable {
+namespace {
+
+constexpr wchar_t kTestRoot[] = L"Software\\ZNWlanTest";
+
+void EmptyNandFolder() {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(L"C:\\Nand\\*", &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            wchar_t path[MAX_PATH];
+            std::swprintf(path, MAX_PATH, L"C:\\Nand\\%ls", found.cFileName);
+            ::DeleteFileW(path);
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+}  // namespace
+
+struct PlatformTest::Fresh {
+    Fresh() {
+        std::swprintf(path, sizeof path / sizeof path[0], L"%ls\\%lu", kTestRoot, ::GetCurrentProcessId());
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, path);  // left behind by a run that crashed
+        const LONG created = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                               KEY_ALL_ACCESS, nullptr, &scratch, nullptr);
+        if (created != ERROR_SUCCESS) {
+            ADD_FAILURE() << "cannot create the scratch key: " << created;
+            return;
+        }
+        const LONG redirected = ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, scratch);
+        if (redirected != ERROR_SUCCESS) ADD_FAILURE() << "RegOverridePredefKey failed: " << redirected;
+        ::SetCurrentDirectoryW(L"C:\\");
+        ::CreateDirectoryW(L"C:\\Nand", nullptr);
+        EmptyNandFolder();
+        if (!win32test::LoadLibraryUnderTest()) ADD_FAILURE() << "ZN_WLanAPI.dll cannot be loaded";
+    }
+
+    ~Fresh() {
+        win32test::UnloadLibraryUnderTest();
+        EmptyNandFolder();
+        ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        if (scratch != nullptr) ::RegCloseKey(scratch);
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, path);
+        ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kTestRoot);  // only once no other run has a key there
+    }
+
+    Fresh(const Fresh&) = delete;
+    Fresh& operator=(const Fresh&) = delete;
+
+    wchar_t path[64];
+    HKEY scratch = nullptr;
+};
+
+PlatformTest::PlatformTest() : fresh_(std::make_unique<Fresh>()) {}
+PlatformTest::~PlatformTest() = default;
+
+}  // namespace portable
