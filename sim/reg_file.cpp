@@ -12,6 +12,7 @@ constexpr std::u16string_view kHeader = u"Windows Registry Editor Version 5.00";
 constexpr std::u16string_view kRoot = u"HKEY_LOCAL_MACHINE";
 constexpr std::size_t kWrapColumn = 76;    // regedit breaks a hex list once a line passes this
 constexpr std::size_t kMaxKeyDepth = 512;  // the deepest key path Windows keeps
+constexpr std::size_t kMaxKeyName = 255;   // the longest key name; the device refuses longer ones
 
 // ---- Reading ---------------------------------------------------------------------------
 
@@ -264,6 +265,7 @@ std::vector<std::u16string> KeyPathParts(const Reader& in, std::u16string_view p
     for (;;) {
         const std::u16string_view part = path.substr(0, path.find(u'\\'));
         if (part.empty()) in.refuse("empty key name in the key path");
+        if (part.size() > kMaxKeyName) in.refuse("key name longer than 255 characters");
         parts.emplace_back(part);
         if (parts.size() > kMaxKeyDepth) in.refuse("key path deeper than 512 levels");
         if (part.size() == path.size()) return parts;

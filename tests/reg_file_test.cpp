@@ -108,6 +108,7 @@ void FillEveryKind(Registry& reg) {
     for (const auto& c : ValueCases()) reg.setValue("Comm\\Sample", c.name, c.type, c.data);
     reg.setValue("", "OnRoot", platform::kRegDword, {1, 0, 0, 0});
     reg.createKey("Empty\\Deep\\Key");
+    reg.createKey(std::string(255, 'L'));  // the longest name a key can have
     reg.setDword("Brack]et Key", "x", 1);
     reg.setString("Ключ", "Имя", "значение");
     std::vector<uint8_t> longBlob(200);
@@ -269,6 +270,7 @@ TEST(RegFile, MalformedFileIsRefusedWithItsLineAndReplacesNothing) {
         {h + "[HKEY_LOCAL_MACHINE\\A\\\\B]\r\n", 3, "empty key name"},
         {h + "[HKEY_LOCAL_MACHINE\\A\\]\r\n", 3, "empty key name"},
         {h + deep + "]\r\n", 3, "deeper than 512 levels"},
+        {h + "[HKEY_LOCAL_MACHINE\\" + std::string(256, 'k') + "]\r\n", 3, "key name longer than 255 characters"},
         {h + "[-HKEY_LOCAL_MACHINE]\r\n", 3, "HKEY_LOCAL_MACHINE itself cannot be deleted"},
         {h + "\"x\"=dword:1\r\n", 3, "value before the first key"},
         {k + "[-HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=dword:1\r\n", 5, "value under a deleted key"},
