@@ -52,8 +52,11 @@ std::unique_ptr<Device> Open(const fs::path& dir, std::string* error) {
     }
     Registry registry;
     const fs::path registryFile = dir / kRegistryFile;
-    if (!fs::exists(registryFile)) InstallDefaultKeys(registry);
-    else if (!LoadRegFile(registryFile, registry, error)) return nullptr;
+    if (!fs::exists(registryFile)) {
+        InstallDefaultKeys(registry);
+    } else if (!LoadRegFile(registryFile, registry, error)) {
+        return nullptr;
+    }
     return MakeDevice(dir, registry, world);
 }
 

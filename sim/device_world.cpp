@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
-#include <nlohmann/json.hpp>
 
 #include "sim/device.h"
+#include "sim/json_lines.h"
 
 namespace sim {
 namespace {
@@ -22,112 +22,6 @@ struct BadMember {
 
 [[noreturn]] void Refuse(const Pointer& where, std::string message) { throw BadMember{where, std::move(message)}; }
 
-std::size_t LineAt(std::string_view text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
-}
-
-// Walks the text while remembering how far the parser has read it.
-class TrackingIterator {
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    TrackingIterator(const char* at, const char** reached) : at_(at), reached_(reached) {}
-    reference operator*() const {
-        *reached_ = at_;
-        return *at_;
-    }
-    TrackingIterator& operator++() {
-        ++at_;
-        return *this;
-    }
-    TrackingIterator operator++(int) {
-        TrackingIterator before = *this;
-        ++at_;
-        return before;
-    }
-    bool operator==(const TrackingIterator& other) const { return at_ == other.at_; }
-    bool operator!=(const TrackingIterator& other) const { return at_ != other.at_; }
-
-private:
-    const char* at_;
-    const char** reached_;
-};
-
-// The parsed document keeps no positions, so a refused member is found again by reading
-// the text once more and stopping at the value the pointer names.
-class LineFinder : public nlohmann::json_sax<Json> {
-public:
-    LineFinder(std::string_view text, const Pointer& target) : text_(text), target_(target), reached_(text.data()) {}
-
-    std::size_t find() {
-        TrackingIterator first(text_.data(), &reached_), last(text_.data() + text_.size(), &reached_);
-        Json::sax_parse(first, last, this);
-        return line_;
-    }
-
-    bool null() override { return scalar(); }
-    bool boolean(bool) override { return scalar(); }
-    bool number_integer(number_integer_t) override { return scalar(); }
-    bool number_unsigned(number_unsigned_t) override { return scalar(); }
-    bool number_float(number_float_t, const string_t&) override { return scalar(); }
-    bool string(string_t&) override { return scalar(); }
-    bool binary(binary_t&) override { return scalar(); }
-    bool start_object(std::size_t) override { return open(false); }
-    bool key(string_t& name) override {
-        frames_.back().key = name;
-        return true;
-    }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(true); }
-    bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-private:
-    struct Frame {
-        bool array;
-        std::size_t index = 0;
-        std::string key;
-    };
-
-    // false stops the reading: the value is found.
-    bool notHere() {
-        Pointer here;
-        for (const Frame& frame : frames_) here.push_back(frame.array ? std::to_string(frame.index) : frame.key);
-        if (here != target_) return true;
-        line_ = LineAt(text_, std::size_t(reached_ - text_.data()));
-        return false;
-    }
-    void next() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-    }
-    bool scalar() {
-        if (!notHere()) return false;
-        next();
-        return true;
-    }
-    bool open(bool array) {
-        if (!notHere()) return false;
-        frames_.push_back(Frame{array, 0, {}});
-        return true;
-    }
-    bool close() {
-        frames_.pop_back();
-        next();
-        return true;
-    }
-
-    std::string_view text_;
-    const Pointer& target_;
-    const char* reached_;
-    std::vector<Frame> frames_;
-    std::size_t line_ = 1;
-};
-
 const Json* Member(const Json& object, const char* name) {
     auto it = object.find(name);
     return it == object.end() ? nullptr : &*it;
@@ -135,7 +29,8 @@ const Json* Member(const Json& object, const char* name) {
 
 void CheckMembers(const Json& object, const Pointer& where, std::initializer_list<const char*> known) {
     if (!object.is_object()) Refuse(where, "expected an object");
-    for (const auto& [name, value] : object.items()) {
+    for (const auto& member : object.items()) {
+        const std::string& name = member.key();
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
             Refuse(where / name, "unknown member \"" + name + "\"");
     }
@@ -165,7 +60,7 @@ std::array<uint8_t, 6> Mac(const Json& value, const Pointer& where) {
     for (std::size_t i = 0; good && i < 6; ++i) {
         const int high = HexValue(text[3 * i]), low = HexValue(text[3 * i + 1]);
         good = high >= 0 && low >= 0 && (i == 5 || text[3 * i + 2] == ':');
-        mac[i] = uint8_t(high << 4 | low);
+        if (good) mac[i] = uint8_t(high << 4 | low);
     }
     if (!good) Refuse(where, "expected a MAC address such as \"00:17:9a:10:20:30\"");
     return mac;
@@ -178,9 +73,11 @@ std::array<uint8_t, 4> Ipv4(const Json& value, const Pointer& where) {
     for (std::size_t part = 0; part < 4; ++part) {
         unsigned number = 0;
         std::size_t digits = 0;
-        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4; ++at, ++digits) number = number * 10 + unsigned(text[at] - '0');
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4; ++at, ++digits)
+            number = number * 10 + unsigned(text[at] - '0');
         const bool separated = part == 3 ? at == text.size() : at < text.size() && text[at++] == '.';
-        if (digits == 0 || digits > 3 || number > 255 || !separated) Refuse(where, "expected an IPv4 address such as \"10.0.0.1\"");
+        if (digits == 0 || digits > 3 || number > 255 || !separated)
+            Refuse(where, "expected an IPv4 address such as \"10.0.0.1\"");
         address[part] = uint8_t(number);
     }
     return address;
@@ -268,16 +165,19 @@ std::string Ipv4Text(const std::array<uint8_t, 4>& address) {
 }  // namespace
 
 bool ParseDeviceJson(std::string_view text, DeviceWorld& world, std::string* error) {
+    const char* reached = text.data();
+    ReadingIterator first(text.data(), &reached), last(text.data() + text.size(), &reached);
     std::size_t line = 1;
     std::string message;
     try {
-        world = ReadWorld(Json::parse(text.begin(), text.end()));
+        world = ReadWorld(Json::parse(first, last));
         return true;
-    } catch (const Json::parse_error& failure) {
-        line = LineAt(text, failure.byte == 0 ? 0 : failure.byte - 1);
+    } catch (const Json::exception& failure) {
+        // A syntax error, or a number too large for any type: where the reading stopped.
+        line = LineAt(text, std::size_t(reached - text.data()));
         message = SyntaxMessage(failure.what());
     } catch (const BadMember& bad) {
-        line = LineFinder(text, bad.where).find();
+        line = LineOfValue(text, bad.where);
         message = bad.message;
     }
     if (error != nullptr) *error = "line " + std::to_string(line) + ": " + message;
@@ -293,8 +193,12 @@ std::string FormatDeviceJson(const DeviceWorld& world) {
         const char* security = "open";
         for (const auto& [kind, name] : kSecurityNames)
             if (kind == ap.security) security = name;
-        list.push_back({{"ssid", ap.ssid}, {"security", security}, {"key", ap.key}, {"mac", MacText(ap.mac)},
-                        {"ip", Ipv4Text(ap.ip)}, {"leaseAddress", Ipv4Text(ap.leaseAddress)}});
+        list.push_back({{"ssid", ap.ssid},
+                        {"security", security},
+                        {"key", ap.key},
+                        {"mac", MacText(ap.mac)},
+                        {"ip", Ipv4Text(ap.ip)},
+                        {"leaseAddress", Ipv4Text(ap.leaseAddress)}});
     }
     document["supplicant"]["followDelayMs"] =
         world.supplicant.followDelayMs ? Ordered(*world.supplicant.followDelayMs) : Ordered(nullptr);

@@ -10,8 +10,9 @@ namespace {
 
 constexpr std::u16string_view kHeader = u"Windows Registry Editor Version 5.00";
 constexpr std::u16string_view kRoot = u"HKEY_LOCAL_MACHINE";
-constexpr std::size_t kWrapColumn = 76;     // regedit breaks a hex list once a line passes this
-constexpr std::size_t kMaxKeyDepth = 512;   // the deepest key path Windows keeps
+constexpr std::size_t kWrapColumn = 76;    // regedit breaks a hex list once a line passes this
+constexpr std::size_t kMaxKeyDepth = 512;  // the deepest key path Windows keeps
+constexpr std::size_t kMaxKeyName = 255;   // the longest key name; the device refuses longer ones
 
 // ---- Reading ---------------------------------------------------------------------------
 
@@ -37,20 +38,31 @@ void AppendUnit(std::u16string& text, uint32_t c) {
     }
 }
 
+// How many bytes follow a UTF-8 lead byte; -1 for a byte that cannot start a character.
+int ContinuationBytes(uint8_t lead) {
+    if (lead < 0x80) return 0;
+    if ((lead & 0xE0) == 0xC0) return 1;
+    if ((lead & 0xF0) == 0xE0) return 2;
+    if ((lead & 0xF8) == 0xF0) return 3;
+    return -1;
+}
+
 // Strict: a file that is not UTF-8 is refused rather than read as something else.
 std::u16string DecodeUtf8(std::string_view bytes) {
     std::u16string text;
     for (std::size_t i = 0; i < bytes.size();) {
         const uint8_t lead = uint8_t(bytes[i]);
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = ContinuationBytes(lead);
         if (extra < 0) Refuse(LineAtEnd(text), "invalid UTF-8");
         uint32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) {
-            if (i + k >= bytes.size() || (uint8_t(bytes[i + k]) & 0xC0) != 0x80) Refuse(LineAtEnd(text), "invalid UTF-8");
+            if (i + k >= bytes.size() || (uint8_t(bytes[i + k]) & 0xC0) != 0x80)
+                Refuse(LineAtEnd(text), "invalid UTF-8");
             c = (c << 6) | (uint8_t(bytes[i + k]) & 0x3F);
         }
         static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) Refuse(LineAtEnd(text), "invalid UTF-8");
+        if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+            Refuse(LineAtEnd(text), "invalid UTF-8");
         AppendUnit(text, c);
         i += std::size_t(extra) + 1;
     }
@@ -61,7 +73,8 @@ std::u16string DecodeUtf8(std::string_view bytes) {
 std::u16string DecodeText(std::string_view bytes) {
     if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
         std::u16string text;
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
         if (bytes.size() % 2 != 0) Refuse(LineAtEnd(text), "the UTF-16 text ends in half a character");
         return text;
     }
@@ -73,8 +86,11 @@ std::u16string DecodeText(std::string_view bytes) {
 std::vector<std::u16string> SplitLines(const std::u16string& text) {
     std::vector<std::u16string> lines(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n') lines.back().push_back(text[i]);
-        else if (i + 1 < text.size()) lines.emplace_back();
+        if (text[i] != u'\n') {
+            lines.back().push_back(text[i]);
+        } else if (i + 1 < text.size()) {
+            lines.emplace_back();
+        }
     }
     return lines;
 }
@@ -204,7 +220,8 @@ std::optional<RegValue> ValueData(Reader& in) {
     if (in.peek() == u'"') return RegValue{platform::kRegSz, Utf16Bytes(QuotedText(in) + u'\0')};
     if (in.accept(u"dword:")) {
         const uint32_t word = HexNumber(in, "after dword:");
-        return RegValue{platform::kRegDword, {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}};
+        return RegValue{platform::kRegDword,
+                        {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}};
     }
     if (in.accept(u"hex:")) return RegValue{platform::kRegBinary, HexList(in)};
     if (in.accept(u"hex(")) {
@@ -216,9 +233,12 @@ std::optional<RegValue> ValueData(Reader& in) {
 }
 
 void ValueLine(Reader& in, Registry::Key& key) {
-    std::u16string name;
-    if (in.peek() == u'@') in.skip(1);
-    else name = QuotedText(in);
+    std::u16string name;  // empty for @, the key's default value
+    if (in.peek() == u'@') {
+        in.skip(1);
+    } else {
+        name = QuotedText(in);
+    }
     in.skipSpace();
     if (in.take() != u'=') in.refuse("expected = after the value name");
     in.skipSpace();
@@ -245,6 +265,7 @@ std::vector<std::u16string> KeyPathParts(const Reader& in, std::u16string_view p
     for (;;) {
         const std::u16string_view part = path.substr(0, path.find(u'\\'));
         if (part.empty()) in.refuse("empty key name in the key path");
+        if (part.size() > kMaxKeyName) in.refuse("key name longer than 255 characters");
         parts.emplace_back(part);
         if (parts.size() > kMaxKeyDepth) in.refuse("key path deeper than 512 levels");
         if (part.size() == path.size()) return parts;
@@ -351,16 +372,21 @@ void AppendHexList(std::u16string& out, const std::vector<uint8_t>& bytes, std::
 
 void AppendValue(std::u16string& out, const std::u16string& name, const RegValue& value) {
     const std::size_t lineStart = out.size();
-    if (name.empty()) out += u'@';
-    else AppendQuoted(out, name);
+    if (name.empty()) {
+        out += u'@';
+    } else {
+        AppendQuoted(out, name);
+    }
     out += u'=';
     if (IsPlainText(value)) {
         std::u16string text;
-        for (std::size_t i = 0; i + 2 < value.data.size(); i += 2) text += char16_t(value.data[i] | value.data[i + 1] << 8);
+        for (std::size_t i = 0; i + 2 < value.data.size(); i += 2)
+            text += char16_t(value.data[i] | value.data[i + 1] << 8);
         AppendQuoted(out, text);
     } else if (value.type == platform::kRegDword && value.data.size() == 4) {
         out += u"dword:";
-        AppendHexDigits(out, uint32_t(value.data[0] | value.data[1] << 8 | value.data[2] << 16 | uint32_t(value.data[3]) << 24), 8);
+        AppendHexDigits(
+            out, uint32_t(value.data[0] | value.data[1] << 8 | value.data[2] << 16 | uint32_t(value.data[3]) << 24), 8);
     } else {
         if (value.type == platform::kRegBinary) {
             out += u"hex:";

@@ -31,7 +31,8 @@ sim::Registry DefaultKeys() {
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>";
+        files[fs::relative(entry.path(), folder).string()] =
+            entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>";
     return files;
 }
 
@@ -151,19 +152,27 @@ struct BadFile {
 TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
     const BadFile cases[] = {
         {"device.json", "{\n  \"clock\": \"virtual\",\n  \"codePage\": 1252,\n}\n", 4, "syntax error"},
-        {"device.json", "{\n  \"accessPoints\": [\n    {\"ssid\": \"A\"},\n    {\"ssid\": \"B\",\n     \"security\": \"wpa3\"}\n  ]\n}\n",
+        {"device.json",
+         "{\n  \"accessPoints\": [\n    {\"ssid\": \"A\"},\n"
+         "    {\"ssid\": \"B\",\n     \"security\": \"wpa3\"}\n  ]\n}\n",
          5, "expected \"open\", \"wep\" or \"psk\""},
         {"device.json", "{\n  \"radioDriverPresent\": true,\n  \"colour\": 3\n}\n", 3, "unknown member \"colour\""},
         {"device.json", "{\n  \"radioDriverPresent\": \"yes\"\n}\n", 2, "expected true or false"},
-        {"device.json", "{\"accessPoints\": [\n  {\"ssid\": \"A\",\n   \"mac\": \"00:17:9a:10:20\"}]}\n", 3, "expected a MAC address"},
-        {"device.json", "{\"accessPoints\": [\n  {\"ssid\": \"A\", \"ip\": \"10.0.0.256\"}]}\n", 2, "expected an IPv4 address"},
+        {"device.json", "{\"accessPoints\": [\n  {\"ssid\": \"A\",\n   \"mac\": \"00:17:9a:10:20\"}]}\n", 3,
+         "expected a MAC address"},
+        {"device.json", "{\"accessPoints\": [{\"ssid\": \"A\", \"mac\": \"zz:17:9a:10:20:30\"}]}\n", 1,
+         "expected a MAC address"},
+        {"device.json", "{\"accessPoints\": [\n  {\"ssid\": \"A\", \"ip\": \"10.0.0.256\"}]}\n", 2,
+         "expected an IPv4 address"},
         {"device.json", "{\"accessPoints\": [\n\n  {\"security\": \"open\"}]}\n", 3, "needs an \"ssid\""},
         {"device.json", "{\n\"supplicant\": {\n  \"followDelayMs\": -5}}\n", 3, "expected milliseconds"},
         {"device.json", "{\n\n\"codePage\": 437}\n", 3, "expected 1252"},
         {"device.json", "{\"clock\":\n \"sundial\"}\n", 2, "expected \"virtual\" or \"real\""},
         {"device.json", "[]\n", 1, "expected an object"},
         {"device.json", "", 1, "syntax error"},
-        {"registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\x]\r\n", 3, "HKEY_CLASSES_ROOT"},
+        {"device.json", "{\n\"supplicant\": {\n\n  \"followDelayMs\": 1e999}}\n", 4, "number overflow"},
+        {"registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\x]\r\n", 3,
+         "HKEY_CLASSES_ROOT"},
     };
     for (const auto& c : cases) {
         TempFolder temp;

@@ -4,9 +4,13 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -18,10 +22,6 @@ namespace {
 
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
-
-using PowerSetter = int32_t (*)(uint32_t);
-using PowerGetter = int32_t (*)(uint32_t*);
-using Starter = int32_t (*)();
 
 constexpr const char* kPowerKey = "QARN\\WirelessPower";
 
@@ -39,43 +39,106 @@ void SavePower(const std::filesystem::path& dir, uint32_t power) {
     ASSERT_TRUE(sim::SaveDeviceFolderRegistry(dir, *device, nullptr));
 }
 
-TEST(HostLibrary, RunsOnTheDeviceFolderAndSavesTheRegistryAfterAChange) {
+// The library as a program sees it, loaded afresh.
+struct Library {
+    void* handle;
+    int32_t (*init)();
+    int32_t (*setPower)(uint32_t);
+    int32_t (*getPower)(uint32_t*);
+};
+
+Library Load() {
+    void* handle = ::dlopen(ZNWLAN_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(handle, nullptr) << ::dlerror();
+    if (handle == nullptr) std::abort();
+    return {handle, reinterpret_cast<int32_t (*)()>(::dlsym(handle, "ZNAPIWLAN_Init")),
+            reinterpret_cast<int32_t (*)(uint32_t)>(::dlsym(handle, "ZNAPIWLAN_SetPower")),
+            reinterpret_cast<int32_t (*)(uint32_t*)>(::dlsym(handle, "ZNAPIWLAN_GetPower"))};
+}
+
+uint32_t Power(const Library& library) {
+    uint32_t power = 0xDEADBEEF;
+    EXPECT_EQ(library.getPower(&power), 1);
+    return power;
+}
+
+// The library keeps its device for the life of the process, so each case is a program of
+// its own: a child process that loads the library, with its checks reported by its exit.
+void AsProgram(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        body();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program's checks failed (see above)";
+}
+
+TEST(HostLibrary, RunsOnTheFolderItIsGivenAndSavesTheRegistryAfterAChange) {
     TempFolder temp;
     const auto dir = temp / "handheld";
     SavePower(dir, 3);
-    ASSERT_EQ(::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1), 0);
-    void* library = ::dlopen(ZNWLAN_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << ::dlerror();
-    auto init = reinterpret_cast<Starter>(::dlsym(library, "ZNAPIWLAN_Init"));
-    auto setPower = reinterpret_cast<PowerSetter>(::dlsym(library, "ZNAPIWLAN_SetPower"));
-    auto getPower = reinterpret_cast<PowerGetter>(::dlsym(library, "ZNAPIWLAN_GetPower"));
-    ASSERT_TRUE(init && setPower && getPower);
+    AsProgram([&] {
+        ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
+        const Library library = Load();
+        EXPECT_EQ(library.init(), 1);
+        EXPECT_EQ(Power(library), 3u);  // the folder's registry, not a fresh one
+        EXPECT_EQ(library.setPower(9), 1);
+        EXPECT_EQ(SavedPower(dir), 9u);
 
-    EXPECT_EQ(init(), 1);
-    uint32_t power = 0;
-    EXPECT_EQ(getPower(&power), 1);
-    EXPECT_EQ(power, 3u);  // the folder's registry, not a fresh one
+        // Another program changes the file; an export that changes nothing does not write it.
+        SavePower(dir, 5);
+        EXPECT_EQ(Power(library), 9u);
+        EXPECT_EQ(SavedPower(dir), 5u);
 
-    EXPECT_EQ(setPower(9), 1);
-    EXPECT_EQ(SavedPower(dir), 9u);
+        // Unloading stops the application object, which says so once on the debug output.
+        ASSERT_EQ(::dlclose(library.handle), 0);
+        EXPECT_EQ(ReadBytes(dir / "debug.log"), "----> [ZN_WLANDLL][ExitInstance]\r\n");
+    });
+}
 
-    // Another program changes the file; an export that changes nothing does not write it.
-    SavePower(dir, 5);
-    EXPECT_EQ(getPower(&power), 1);
-    EXPECT_EQ(power, 9u);
-    EXPECT_EQ(SavedPower(dir), 5u);
+TEST(HostLibrary, GivesAMissingFolderAFreshHandheld) {
+    TempFolder temp;
+    const auto dir = temp / "new-handheld";
+    AsProgram([&] {
+        ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
+        const Library library = Load();
+        EXPECT_EQ(library.init(), 1);  // a fresh handheld's module is one the library serves
+        EXPECT_EQ(Power(library), 1u);
+        EXPECT_EQ(library.setPower(7), 1);
+    });
+    EXPECT_EQ(SavedPower(dir), 7u);
+    sim::Registry saved;
+    ASSERT_TRUE(sim::LoadRegFile(dir / "registry.reg", saved, nullptr));
+    EXPECT_EQ(saved.string("SOFTWARE\\SDC\\Supplicant", "Driver"), "SDCSD40N1");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "device.json"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Nand"));
+}
 
-    // Unloading stops the application object, which says so once on the debug output.
-    ASSERT_EQ(::dlclose(library), 0);
-    ::unsetenv("ZN_WLAN_DEVICE");
-    EXPECT_EQ(ReadBytes(dir / "debug.log"), "----> [ZN_WLANDLL][ExitInstance]\r\n");
+TEST(HostLibrary, WithoutTheVariableRunsOnAHandheldInMemory) {
+    TempFolder temp;
+    AsProgram([&] {
+        ::unsetenv("ZN_WLAN_DEVICE");
+        ASSERT_EQ(::chdir(temp.path().c_str()), 0);
+        const Library library = Load();
+        EXPECT_EQ(library.init(), 1);
+        EXPECT_EQ(library.setPower(7), 1);
+        EXPECT_EQ(Power(library), 7u);
+    });
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 
 const std::set<std::string> kExports = {
-    "ZNAPIWLAN_ActiveConfig",    "ZNAPIWLAN_AddConfig",      "ZNAPIWLAN_Close",         "ZNAPIWLAN_ConnectAP",
-    "ZNAPIWLAN_DeleteConfig",    "ZNAPIWLAN_ExportConfig",   "ZNAPIWLAN_GetAllConfigName", "ZNAPIWLAN_GetCurrentAPInfo",
-    "ZNAPIWLAN_GetCurrentConfig", "ZNAPIWLAN_GetPower",      "ZNAPIWLAN_ImportConfig",  "ZNAPIWLAN_Init",
-    "ZNAPIWLAN_RadioDisable",    "ZNAPIWLAN_RadioEnable",    "ZNAPIWLAN_RadioReconnect", "ZNAPIWLAN_SetPower",
+    "ZNAPIWLAN_ActiveConfig",     "ZNAPIWLAN_AddConfig",        "ZNAPIWLAN_Close",
+    "ZNAPIWLAN_ConnectAP",        "ZNAPIWLAN_DeleteConfig",     "ZNAPIWLAN_ExportConfig",
+    "ZNAPIWLAN_GetAllConfigName", "ZNAPIWLAN_GetCurrentAPInfo", "ZNAPIWLAN_GetCurrentConfig",
+    "ZNAPIWLAN_GetPower",         "ZNAPIWLAN_ImportConfig",     "ZNAPIWLAN_Init",
+    "ZNAPIWLAN_RadioDisable",     "ZNAPIWLAN_RadioEnable",      "ZNAPIWLAN_RadioReconnect",
+    "ZNAPIWLAN_SetPower",
 };
 
 struct DynamicSymbol {

@@ -62,7 +62,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -92,7 +93,8 @@ const std::vector<ValueCase>& ValueCases() {
         {"Eight", platform::kRegDword, {1, 2, 3, 4, 5, 6, 7, 8}, R"("Eight"=hex(4):01,02,03,04,05,06,07,08)"},
         {"Binary", platform::kRegBinary, {0xDE, 0xAD, 0xBE, 0xEF}, R"("Binary"=hex:de,ad,be,ef)"},
         {"EmptyBinary", platform::kRegBinary, {}, R"("EmptyBinary"=hex:)"},
-        {"Multi", platform::kRegMultiSz, Wide("A") + Wide("B") + Wide(""), R"("Multi"=hex(7):41,00,00,00,42,00,00,00,00,00)"},
+        {"Multi", platform::kRegMultiSz, Wide("A") + Wide("B") + Wide(""),
+         R"("Multi"=hex(7):41,00,00,00,42,00,00,00,00,00)"},
         {"Expand", platform::kRegExpandSz, Wide("%A%"), R"("Expand"=hex(2):25,00,41,00,25,00,00,00)"},
         {"None", platform::kRegNone, {0x01}, R"("None"=hex(0):01)"},
         {"Qword", 0xB, {1, 0, 0, 0, 0, 0, 0, 0}, R"("Qword"=hex(b):01,00,00,00,00,00,00,00)"},
@@ -106,6 +108,7 @@ void FillEveryKind(Registry& reg) {
     for (const auto& c : ValueCases()) reg.setValue("Comm\\Sample", c.name, c.type, c.data);
     reg.setValue("", "OnRoot", platform::kRegDword, {1, 0, 0, 0});
     reg.createKey("Empty\\Deep\\Key");
+    reg.createKey(std::string(255, 'L'));  // the longest name a key can have
     reg.setDword("Brack]et Key", "x", 1);
     reg.setString("Ключ", "Имя", "значение");
     std::vector<uint8_t> longBlob(200);
@@ -159,7 +162,8 @@ TEST(RegFile, FileIsUtf16WithByteOrderMarkCrlfAndEveryKeyParentsFirst) {
         const std::string path = line.substr(1, line.size() - 2);
         const std::size_t cut = path.rfind('\\');
         if (cut != std::string::npos) {
-            EXPECT_NE(std::find(keys.begin(), keys.end(), path.substr(0, cut)), keys.end()) << path << " before its parent";
+            EXPECT_NE(std::find(keys.begin(), keys.end(), path.substr(0, cut)), keys.end())
+                << path << " before its parent";
         }
         keys.push_back(path);
     }
@@ -172,7 +176,8 @@ TEST(RegFile, LongHexListsWrapAsRegeditWrapsThem) {
     Registry reg;
     FillEveryKind(reg);
     const std::vector<std::string> lines = Lines(Text(sim::FormatRegFile(reg)));
-    auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("\"Long\"=hex:", 0) == 0; });
+    auto first =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("\"Long\"=hex:", 0) == 0; });
     ASSERT_NE(first, lines.end());
     std::size_t bytes = 0;
     for (auto line = first;; ++line) {
@@ -251,7 +256,7 @@ struct Malformed {
 };
 
 TEST(RegFile, MalformedFileIsRefusedWithItsLineAndReplacesNothing) {
-    const std::string h = kHeader;                       // lines 1 and 2
+    const std::string h = kHeader;                            // lines 1 and 2
     const std::string k = h + "[HKEY_LOCAL_MACHINE\\A]\r\n";  // line 3
     std::string deep = "[HKEY_LOCAL_MACHINE";
     for (int i = 0; i < 513; ++i) deep += "\\k";
@@ -265,6 +270,7 @@ TEST(RegFile, MalformedFileIsRefusedWithItsLineAndReplacesNothing) {
         {h + "[HKEY_LOCAL_MACHINE\\A\\\\B]\r\n", 3, "empty key name"},
         {h + "[HKEY_LOCAL_MACHINE\\A\\]\r\n", 3, "empty key name"},
         {h + deep + "]\r\n", 3, "deeper than 512 levels"},
+        {h + "[HKEY_LOCAL_MACHINE\\" + std::string(256, 'k') + "]\r\n", 3, "key name longer than 255 characters"},
         {h + "[-HKEY_LOCAL_MACHINE]\r\n", 3, "HKEY_LOCAL_MACHINE itself cannot be deleted"},
         {h + "\"x\"=dword:1\r\n", 3, "value before the first key"},
         {k + "[-HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=dword:1\r\n", 5, "value under a deleted key"},
@@ -295,7 +301,8 @@ TEST(RegFile, MalformedFileIsRefusedWithItsLineAndReplacesNothing) {
         {k + "\"x\"=\"\xE2\x82\"", 4, "invalid UTF-8"},
         {Utf16File(k + "\"x\"=dword:1\r\n") + "\x41", 5, "the UTF-16 text ends in half a character"},
         {Utf16File(k + "\"x\"=dword:1\r\n\"y\"=dwrd:1\r\n"), 5, "expected \"text\", dword:"},
-        {k + "\"ok\"=dword:1\r\n[HKEY_LOCAL_MACHINE\\B]\r\n\"ok\"=hex:01\r\n[HKEY_USERS\\X]\r\n", 7, "key under HKEY_USERS"},
+        {k + "\"ok\"=dword:1\r\n[HKEY_LOCAL_MACHINE\\B]\r\n\"ok\"=hex:01\r\n[HKEY_USERS\\X]\r\n", 7,
+         "key under HKEY_USERS"},
     };
     for (const auto& c : cases) {
         Registry reg, before;
