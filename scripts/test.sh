@@ -15,3 +15,7 @@ for preset in default asan; do
 done
 
 scripts/test-win32.sh
+
+# The readers of what comes from outside (registry.reg, device.json, the backup files),
+# fuzzed for a bounded time.
+FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/fuzz.sh
