@@ -60,6 +60,10 @@ public:
     bool refuse = false;  // every registration fails
     std::vector<RegisteredClass> classes;
     std::size_t windows = 0;  // windows in existence: the library creates none
+
+    // DefWindowProcW: every call it took, in order, and what it answers.
+    std::vector<Message> defaultProcedureCalls;
+    intptr_t defaultProcedureResult = 0;
 };
 
 }  // namespace sim

@@ -111,7 +111,11 @@ bool FileReplace(const char16_t* source, const char16_t* target) { return sim::C
 bool FileDelete(const char16_t* path) { return sim::Current().files.remove(path); }
 
 bool RegisterWindowClass(const WindowClass& windowClass) { return sim::Current().windowClasses.add(windowClass); }
-std::intptr_t DefaultWindowProcedure(void*, uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
+std::intptr_t DefaultWindowProcedure(void* window, uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    sim::WindowClasses& classes = sim::Current().windowClasses;
+    classes.defaultProcedureCalls.push_back({window, message, wParam, lParam});
+    return classes.defaultProcedureResult;
+}
 
 void ExportFinished() { sim::RunExportHook(); }
 
