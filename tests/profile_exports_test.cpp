@@ -270,6 +270,19 @@ TEST_F(ProfileExportsTest, StaticProfileIsWrittenToTheAdapterWhenActivated) {
     EXPECT_EQ(reg.string(kTcpIp40, "IpAddress"), "10.0.0.50");
 }
 
+TEST_F(ProfileExportsTest, NonAsciiNameKeepsItsStaticSetting) {
+    // The driver's registry holds "é" as U+FFE9; the table must match it, not the caller's U+00E9.
+    AddConfigInfo info = StaticInfo("ZN-Office", "10.0.0.90");
+    ASSERT_EQ(ZNAPIWLAN_AddConfig(u"Caf\u00e9", &info), RADIO_SUCCESS);
+    EXPECT_EQ(reg.string(StaticKey(1), "IPv4addr"), "10.0.0.90");
+    EXPECT_EQ(reg.dword(StaticKey(1), "DHCPenable"), 0u);
+    reg.setDword(kConfigsKey, "ActiveConfig", 1);
+    ASSERT_EQ(ZNAPIWLAN_ActiveConfig(u"Caf\u00e9"), RADIO_SUCCESS);
+    EXPECT_EQ(reg.string(kTcpIp40, "IpAddress"), "10.0.0.90");
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);  // a later synchronisation keeps it too
+    EXPECT_EQ(reg.string(StaticKey(1), "IPv4addr"), "10.0.0.90");
+}
+
 TEST_F(ProfileExportsTest, ModuleKindTwoUsesTheOtherAdapter) {
     reg.setDword("QARN\\DIPSW", "Wifi", 2);
     ASSERT_EQ(ZNAPIWLAN_Init(), 1);

@@ -92,10 +92,10 @@ void CopyWide(char16_t (&to)[N], const ZNWCHAR (&from)[N]) {
     std::memcpy(to, from, sizeof to);
 }
 
-StaticIpConfig StaticEntryFor(const char16_t* profileName, const AddConfigInfo& info) {
+StaticIpConfig StaticEntryFor(const char* storedName, const AddConfigInfo& info) {
     StaticIpConfig entry;
     std::memset(&entry, 0, sizeof entry);
-    std::memcpy(entry.Profilename, profileName, BoundedWideLength(profileName, 32) * sizeof(char16_t));
+    StaticIpProfileName(storedName, entry.Profilename);
     if (info.useDHCP == 0) {
         CopyWide(entry.IPv4addr, info.IPv4addr);
         CopyWide(entry.SubnetMask, info.SubnetMask);
@@ -173,6 +173,6 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_AddConfig(const ZNWCHAR* profileName, c
     if (keyed != RADIO_SUCCESS) return keyed;
     // The static setting takes effect when the profile is activated.
     WLAN_SyncStaticIpTable();
-    WLAN_SaveStaticIpConfig(StaticEntryFor(name, *info));
+    WLAN_SaveStaticIpConfig(StaticEntryFor(record.ConfigName, *info));
     return RADIO_SUCCESS;
 }

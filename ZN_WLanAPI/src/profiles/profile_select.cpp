@@ -36,7 +36,9 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ActiveConfig(const ZNWCHAR* profileName
     StaticIpConfig setting;
     std::memset(&setting, 0, sizeof setting);
     // A DHCP entry, or none, leaves the adapter's key as it is: it is not switched back.
-    if (WLAN_FindStaticIpConfig(reinterpret_cast<const char16_t*>(profileName), &setting) && setting.DHCPenable == 0)
+    char16_t tableName[33];
+    StaticIpProfileName(narrow, tableName);
+    if (WLAN_FindStaticIpConfig(tableName, &setting) && setting.DHCPenable == 0)
         WLAN_IpConfigStaticSetting(setting);
     platform::Sleep(100);
     const RadioResult activated = ActivateRadioConfig(narrow);

@@ -122,6 +122,11 @@ void WriteStaticKey(int number, const StaticIpConfig& entry) {
 
 }  // namespace
 
+void StaticIpProfileName(const char* storedName, char16_t (&name)[33]) {
+    std::memset(name, 0, sizeof name);
+    WidenText(storedName, name, 33);
+}
+
 void WLAN_SyncStaticIpTable() {
     const int radioCount = ReadCount(kConfigsKey);
     const int staticCount = StaticCount();

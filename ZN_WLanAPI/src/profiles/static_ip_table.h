@@ -38,6 +38,11 @@ static_assert(offsetof(StaticIpConfig, PROFILELIST) == 296, "PROFILELIST");
 constexpr int kStaticIpEntries = 20;
 using StaticIpTable = StaticIpConfig[kStaticIpEntries];
 
+// A profile's name as the table carries it: the store's narrow name widened as the driver's
+// registry holds it, so that the names the synchronisation reads back match for every
+// character, not only for ASCII.
+void StaticIpProfileName(const char* storedName, char16_t (&name)[33]);
+
 // Rebuilds the table and its keys from the radio's profile list, so that the settings
 // follow their profiles by name when the list is renumbered.
 void WLAN_SyncStaticIpTable();
