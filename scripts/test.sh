@@ -18,4 +18,4 @@ scripts/test-win32.sh
 
 # The readers of what comes from outside (registry.reg, device.json, the backup files),
 # fuzzed for a bounded time.
-FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/fuzz.sh
+FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/fuzz.sh
