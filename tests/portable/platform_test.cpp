@@ -92,6 +92,29 @@ std::optional<std::u16string> PlatformTest::String(const char16_t* path, const c
     return text;
 }
 
+std::optional<std::vector<uint8_t>> PlatformTest::FileBytes(const char16_t* path) {
+    platform::FileHandle file = 0;
+    if (!platform::FileOpenRead(path, &file)) return std::nullopt;
+    std::vector<uint8_t> content;
+    uint8_t piece[4096];
+    uint32_t got = 0;
+    bool ok = true;
+    while ((ok = platform::FileRead(file, piece, sizeof piece, &got)) && got > 0)
+        content.insert(content.end(), piece, piece + got);
+    EXPECT_TRUE(ok) << "reading the file failed";
+    EXPECT_TRUE(platform::FileClose(file));
+    return content;
+}
+
+void PlatformTest::PutFile(const char16_t* path, const std::vector<uint8_t>& bytes) {
+    platform::FileHandle file = 0;
+    ASSERT_TRUE(platform::FileCreate(path, &file));
+    uint32_t written = 0;
+    EXPECT_TRUE(platform::FileWrite(file, bytes.data(), uint32_t(bytes.size()), &written));
+    EXPECT_EQ(written, bytes.size());
+    EXPECT_TRUE(platform::FileClose(file));
+}
+
 std::vector<uint8_t> LeBytes(uint32_t value) {
     return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
 }

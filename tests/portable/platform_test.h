@@ -10,13 +10,16 @@
 // - the library as just loaded: module gate closed, counters zero, static IP table empty
 //   (host: the library's state reset; Windows: the DLL loaded for this test alone);
 // - an empty volume "\Nand" (host: the device's own folder; Windows: C:\Nand, the current
-//   drive being C:, which under Wine lies inside the test's Wine prefix).
+//   drive being C:, which under Wine lies inside the test's Wine prefix);
+// - no radio driver "SSI1:" and no NDIS device "NDS0:": Windows has neither, so on the
+//   host both are absent too, and every driver request and rebind fails alike.
 //
-// A test sets up and inspects the registry only with the helpers below, which call nothing
-// but platform.h (files through platform::File*), and calls the sixteen exports of
-// ZN_WLanAPI.h as an application does, wide text as Z(u"..."). It includes nothing from
-// sim/ or from <windows.h>. Windows has no radio driver "SSI1:" and no "NDS0:": what needs
-// them stays in the host's suites. To add export tests:
+// A test sets up and inspects the registry and the files only with the helpers below, which
+// call nothing but platform.h (files through platform::File*) except ValueNames, which each
+// platform answers from its own registry; and it calls the sixteen exports of ZN_WLanAPI.h
+// as an application does, wide text as Z(u"..."). It includes nothing from sim/ or from
+// <windows.h>. What needs the radio driver or the network stack stays in the host's
+// suites. To add export tests:
 //
 //   #include "portable/platform_test.h"
 //   class BackupFilesTest : public portable::PlatformTest {};
@@ -60,6 +63,13 @@ protected:
     static std::optional<std::vector<uint8_t>> Bytes(const char16_t* path, const char16_t* name);
     static std::optional<uint32_t> Dword(const char16_t* path, const char16_t* name);          // 4-byte values only
     static std::optional<std::u16string> String(const char16_t* path, const char16_t* name);   // up to the first NUL
+    // The names of the key's values, in no particular order; none for a missing key.
+    static std::vector<std::u16string> ValueNames(const char16_t* path);
+
+    // Files on the device's volumes: the whole content, nullopt when it cannot be opened;
+    // and a file created (or truncated) with exactly these bytes.
+    static std::optional<std::vector<uint8_t>> FileBytes(const char16_t* path);
+    static void PutFile(const char16_t* path, const std::vector<uint8_t>& bytes);
 
 private:
     struct Fresh;

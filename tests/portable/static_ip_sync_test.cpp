@@ -1,23 +1,16 @@
 // ZNAPIWLAN_Init brings "QARN\StaticIP" into line with the radio's profile list, on both
 // platforms. The radio's profiles are set up directly in the driver's keys, as the driver
 // keeps them: "NumConfigs" under the list key and a "ConfigName" in each ConfigNN key.
-#include <cstdio>
-
 #include "portable/platform_test.h"
+#include "portable/profile_input.h"
 
 namespace {
 
-constexpr const char16_t* kConfigs = u"Comm\\SDCCF10G1\\Parms\\Configs";
-constexpr const char16_t* kStaticIp = u"QARN\\StaticIP";
+using portable::ProfileKey;
+using portable::StaticKey;
 
-std::u16string Numbered(const char* format, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return std::u16string(text, text + std::char_traits<char>::length(text));
-}
-
-std::u16string RadioKey(int n) { return Numbered("Comm\\SDCCF10G1\\Parms\\Configs\\Config%02d", n); }
-std::u16string StaticKey(int n) { return Numbered("QARN\\StaticIP\\Configs%d", n); }
+constexpr const char16_t* kConfigs = portable::kConfigsKey;
+constexpr const char16_t* kStaticIp = portable::kStaticIpKey;
 
 constexpr const char16_t* kAddressValues[] = {u"IPv4addr", u"SubnetMask", u"Gateway", u"DNS1",
                                               u"DNS2",     u"WINS1",      u"WINS2"};
@@ -27,7 +20,7 @@ protected:
     static void RadioProfiles(const std::vector<std::u16string>& names) {
         SetDword(kConfigs, u"NumConfigs", uint32_t(names.size()));
         for (std::size_t i = 0; i < names.size(); ++i)
-            SetString(RadioKey(int(i + 1)).c_str(), u"ConfigName", names[i]);
+            SetString(ProfileKey(int(i + 1)).c_str(), u"ConfigName", names[i]);
     }
     static void StaticSetting(int n, const std::u16string& name, const std::u16string& ip) {
         const std::u16string key = StaticKey(n);
@@ -96,7 +89,7 @@ TEST_F(StaticIpSync, ProfileNamesMatchWithLetterCase) {
 
 TEST_F(StaticIpSync, MissingRadioKeyEndsTheReading) {
     RadioProfiles({u"A", u"B", u"C"});
-    DeleteKey(RadioKey(2).c_str());
+    DeleteKey(ProfileKey(2).c_str());
     StaticSetting(3, u"C", u"10.0.0.3");
     SetDword(kStaticIp, u"NumConfigs", 3);
     ASSERT_EQ(ZNAPIWLAN_Init(), 1);

@@ -1,4 +1,5 @@
-// The portable fixture on the host: a blank simulated handheld made current, and the
+// The portable fixture on the host: a blank simulated handheld made current, without the
+// radio driver and the NDIS device that the Windows tests have no counterpart for, and the
 // library's process-wide state put back to what a fresh load gives.
 #include "portable/platform_test.h"
 #include "sim/device.h"
@@ -7,11 +8,23 @@
 namespace portable {
 
 struct PlatformTest::Fresh {
+    Fresh() {
+        device.radio.present = false;
+        device.network.present = false;
+    }
+
     sim::Device device{sim::Device::Start::Blank};
     sim::UseDevice use{device};
 };
 
 PlatformTest::PlatformTest() : fresh_(std::make_unique<Fresh>()) { testsupport::ResetLibraryForLoad(); }
 PlatformTest::~PlatformTest() = default;
+
+std::vector<std::u16string> PlatformTest::ValueNames(const char16_t* path) {
+    std::vector<std::u16string> names;
+    for (const std::string& name : sim::Current().registry.valueNames(sim::Utf16ToUtf8(path)))
+        names.push_back(sim::Utf8ToUtf16(name));
+    return names;
+}
 
 }  // namespace portable

@@ -3,7 +3,8 @@
 // that the library's own paths ("QARN\DIPSW", "Comm\...") land there and nothing of the
 // machine's registry is touched; the key is named after the process, so that test programs
 // run side by side keep apart. The device's volume "\Nand" is C:\Nand, the current drive
-// being C:, emptied before and after each test. The DLL is loaded for the test alone.
+// being C:, emptied before and after each test. The DLL is loaded for the test alone. A
+// key's value names come from RegEnumValueW, which platform.h has no counterpart for.
 #include <cstdio>
 
 #include "portable/platform_test.h"
@@ -66,5 +67,26 @@ struct PlatformTest::Fresh {
 
 PlatformTest::PlatformTest() : fresh_(std::make_unique<Fresh>()) {}
 PlatformTest::~PlatformTest() = default;
+
+std::vector<std::u16string> PlatformTest::ValueNames(const char16_t* path) {
+    std::vector<std::u16string> names;
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, reinterpret_cast<const wchar_t*>(path), 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return names;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];  // value names have at most 255 characters
+        DWORD length = sizeof name / sizeof name[0];
+        const LONG found = ::RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (found == ERROR_NO_MORE_ITEMS) break;
+        if (found != ERROR_SUCCESS) {
+            ADD_FAILURE() << "RegEnumValueW failed with " << found;
+            break;
+        }
+        names.emplace_back(reinterpret_cast<const char16_t*>(name), length);
+    }
+    ::RegCloseKey(key);
+    return names;
+}
 
 }  // namespace portable

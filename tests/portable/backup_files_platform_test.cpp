@@ -1,0 +1,257 @@
+// The two backup files on "\Nand" on both platforms: what ZNAPIWLAN_ExportConfig writes,
+// what ZNAPIWLAN_ImportConfig makes of it again, and where an import stops.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "portable/platform_test.h"
+#include "portable/profile_input.h"
+
+#ifndef ZNWLAN_DEFAULT_ADMIN_PASSWORD
+#error "the build supplies the default administrator password"
+#endif
+
+namespace {
+
+using portable::kConfigsKey;
+using portable::kStaticIpKey;
+using portable::ProfileKey;
+using portable::StaticKey;
+using portable::Z;
+
+constexpr const char16_t* kSummit = u"\\Nand\\ZN_summit.cfg";
+constexpr const char16_t* kStaticIpFile = u"\\Nand\\ZN_staticIP.cfg";
+constexpr const char16_t* kGlobalConfig = u"Comm\\SDCCF10G1\\Parms\\Configs\\GlobalConfig";
+constexpr const char16_t* kThirdPartyConfig = u"Comm\\SDCCF10G1\\Parms\\Configs\\ThirdPartyConfig";
+
+constexpr std::size_t kGlobalBytes = 393;
+constexpr std::size_t kThirdPartyAt = 393;
+constexpr std::size_t kCountAt = 426;
+constexpr std::size_t kProfilesAt = 430;
+constexpr std::size_t kProfileBytes = 623;
+constexpr std::size_t kSummitBytes = 12890;
+constexpr std::size_t kStaticRecordBytes = 393;
+constexpr std::size_t kStaticIpBytes = 7860;
+
+void PutLe32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+uint32_t Le32At(const std::vector<uint8_t>& bytes, std::size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+std::string TextAt(const std::vector<uint8_t>& bytes, std::size_t at) {
+    return std::string(reinterpret_cast<const char*>(bytes.data() + at));
+}
+
+std::u16string WideAt(const std::vector<uint8_t>& bytes, std::size_t at) {
+    std::u16string text;
+    for (; bytes[at] != 0 || bytes[at + 1] != 0; at += 2) text.push_back(char16_t(bytes[at] | bytes[at + 1] << 8));
+    return text;
+}
+
+bool AllZero(const std::vector<uint8_t>& bytes, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+        if (bytes[i] != 0) return false;
+    return true;
+}
+
+// The first file of a device whose registry holds nothing: the default GlobalSettings, the
+// default ThirdPartyConfig settings, no profile.
+std::vector<uint8_t> DefaultSummitFile() {
+    struct Default {
+        std::size_t at;
+        uint32_t value;
+    };
+    const Default defaults[] = {
+        {0, 2346},  {4, 2347},   {8, 3},      {12, 3},      {16, 70},   {20, 10},  {24, 10},  {40, 32},
+        {44, 5000}, {48, 1000},  {52, 1},     {56, 1},      {64, 100},  {72, 1},   {76, 2},   {84, 3},
+        {92, 60000}, {297, 65535}, {301, 8},  {305, 10},    {313, 9},   {317, 1},  {321, 1},  {325, 8},
+        {337, 1},   {345, 120},  {357, 100},  {369, 1},
+        // ThirdPartyConfig: PowerSave 2, RadioMode 5.
+        {kThirdPartyAt + 17, 2}, {kThirdPartyAt + 29, 5},
+    };
+    std::vector<uint8_t> file(kSummitBytes, 0);
+    for (const Default& d : defaults) PutLe32(file, d.at, d.value);
+    // adminPWD at 169: the text's length, the text at 173, dataOffset 0.
+    const char password[] = ZNWLAN_DEFAULT_ADMIN_PASSWORD;
+    PutLe32(file, 169, uint32_t(sizeof password - 1));
+    std::memcpy(file.data() + 173, password, sizeof password - 1);
+    return file;
+}
+
+class BackupFilesOnPlatform : public portable::PlatformTest {
+protected:
+    // Three profiles, one of them static, and some settings away from their defaults.
+    static void SetUpConfiguration() {
+        ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+        const AddConfigInfo office = portable::DhcpInput(u"ZN-Office", ZNWLAN_SECURITY_PSK, u"correct horse battery");
+        ASSERT_EQ(ZNAPIWLAN_AddConfig(Z(u"Office"), &office), RADIO_SUCCESS);
+        const AddConfigInfo lager = portable::StaticInput(u"ZN-Lager", portable::kLagerAddresses);
+        ASSERT_EQ(ZNAPIWLAN_AddConfig(Z(u"Lager"), &lager), RADIO_SUCCESS);
+        const AddConfigInfo lab = portable::DhcpInput(u"ZN-Lab", ZNWLAN_SECURITY_WEP, u"0123456789");
+        ASSERT_EQ(ZNAPIWLAN_AddConfig(Z(u"Lab"), &lab), RADIO_SUCCESS);
+        SetDword(kGlobalConfig, u"RoamTrigger", 80);
+        SetDword(kGlobalConfig, u"polledIRQ", 7);
+        SetString(kThirdPartyConfig, u"ClientName", u"Handheld7");
+        SetDword(kThirdPartyConfig, u"TxPower", 20);
+    }
+
+    // Every value of the profile keys 1 to n, by key and name.
+    static std::map<std::u16string, std::vector<uint8_t>> ProfileValues(int n) {
+        std::map<std::u16string, std::vector<uint8_t>> values;
+        for (int i = 1; i <= n; ++i) {
+            const std::u16string key = ProfileKey(i);
+            for (const std::u16string& name : ValueNames(key.c_str()))
+                values[key + u"|" + name] = Bytes(key.c_str(), name.c_str()).value_or(std::vector<uint8_t>{});
+        }
+        return values;
+    }
+
+    // A device that has lost its radio configuration and its static IP keys.
+    static void Wipe() {
+        if (KeyExists(u"Comm")) DeleteKey(u"Comm");
+        DeleteKey(kStaticIpKey);
+    }
+
+    static void ExpectStatic(int n, const char16_t* name, uint32_t dhcp, const char16_t* ip) {
+        EXPECT_EQ(String(StaticKey(n).c_str(), u"Profilename"), name) << n;
+        EXPECT_EQ(Dword(StaticKey(n).c_str(), u"DHCPenable"), dhcp) << n;
+        EXPECT_EQ(String(StaticKey(n).c_str(), u"IPv4addr"), ip) << n;
+    }
+};
+
+TEST_F(BackupFilesOnPlatform, ExportOfAnEmptyRegistryWritesTheDefaults) {
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    EXPECT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const auto summit = FileBytes(kSummit);
+    ASSERT_TRUE(summit);
+    ASSERT_EQ(summit->size(), kSummitBytes);
+    EXPECT_EQ(*summit, DefaultSummitFile());
+    EXPECT_EQ(Le32At(*summit, 0), 2346u);   // Frag
+    EXPECT_EQ(Le32At(*summit, 4), 2347u);   // RTS
+    EXPECT_EQ(Le32At(*summit, 52), 1u);     // RadioState
+    EXPECT_EQ(FileBytes(kStaticIpFile), std::vector<uint8_t>(kStaticIpBytes, 0));
+    // Reading the settings wrote none of them.
+    EXPECT_FALSE(KeyExists(u"Comm"));
+}
+
+TEST_F(BackupFilesOnPlatform, ExportThenImportRestoresTheConfiguration) {
+    SetUpConfiguration();
+    const auto before = ProfileValues(3);
+    ASSERT_EQ(before.size(), 3u * 14u);
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+
+    const auto summit = FileBytes(kSummit);
+    ASSERT_TRUE(summit);
+    ASSERT_EQ(summit->size(), kSummitBytes);
+    EXPECT_EQ(Le32At(*summit, 16), 80u);   // RoamTrigger
+    EXPECT_EQ(Le32At(*summit, 309), 7u);   // polledIRQ, as read
+    EXPECT_EQ(TextAt(*summit, kThirdPartyAt), "Handheld7");
+    EXPECT_EQ(Le32At(*summit, kThirdPartyAt + 21), 20u);  // TxPower
+    EXPECT_EQ(Le32At(*summit, kCountAt), 3u);
+    const char* names[] = {"Office", "Lager", "Lab"};
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(TextAt(*summit, kProfilesAt + kProfileBytes * k), names[k]);
+    EXPECT_TRUE(AllZero(*summit, kProfilesAt + 3 * kProfileBytes, kSummitBytes));
+
+    const auto staticIp = FileBytes(kStaticIpFile);
+    ASSERT_TRUE(staticIp);
+    ASSERT_EQ(staticIp->size(), kStaticIpBytes);
+    EXPECT_EQ(WideAt(*staticIp, kStaticRecordBytes), u"Lager");
+    EXPECT_EQ(Le32At(*staticIp, kStaticRecordBytes + 68), 0u);  // DHCPenable
+    EXPECT_EQ(WideAt(*staticIp, kStaticRecordBytes + 72), u"10.0.0.50");
+    // Each record carries the head of the next one after its 300 bytes.
+    EXPECT_TRUE(std::equal(staticIp->begin() + 300, staticIp->begin() + kStaticRecordBytes,
+                           staticIp->begin() + kStaticRecordBytes));
+
+    Wipe();
+    EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_SUCCESS);
+
+    EXPECT_EQ(Dword(kConfigsKey, u"NumConfigs"), 3u);
+    EXPECT_EQ(ProfileValues(3), before);
+    EXPECT_FALSE(KeyExists(ProfileKey(4).c_str()));
+    // The first profile is made the active one; no driver asks for a power cycle.
+    EXPECT_EQ(Dword(kConfigsKey, u"ActiveConfig"), 1u);
+    EXPECT_EQ(Dword(kConfigsKey, u"PowerCycled"), std::nullopt);
+
+    EXPECT_EQ(Dword(kGlobalConfig, u"RoamTrigger"), 80u);
+    EXPECT_EQ(Dword(kGlobalConfig, u"Frag"), 2346u);
+    EXPECT_EQ(Dword(kGlobalConfig, u"RadioState"), 1u);
+    EXPECT_EQ(Dword(kGlobalConfig, u"polledIRQ"), std::nullopt);  // the driver's own, never written
+    EXPECT_EQ(Type(kGlobalConfig, u"adminPWD"), platform::kRegBinary);
+    EXPECT_EQ(Bytes(kGlobalConfig, u"adminPWD").value_or(std::vector<uint8_t>{}).size(), 128u);
+    EXPECT_EQ(String(kThirdPartyConfig, u"ClientName"), u"Handheld7");
+    EXPECT_EQ(Dword(kThirdPartyConfig, u"TxPower"), 20u);
+    EXPECT_EQ(Dword(kThirdPartyConfig, u"PowerSave"), 2u);
+    EXPECT_EQ(Dword(kThirdPartyConfig, u"BitRate"), 0u);
+    EXPECT_EQ(Dword(kThirdPartyConfig, u"RadioMode"), 5u);
+
+    EXPECT_EQ(Dword(kStaticIpKey, u"NumConfigs"), 3u);
+    ExpectStatic(1, u"Office", 1, u"");
+    ExpectStatic(2, u"Lager", 0, u"10.0.0.50");
+    EXPECT_EQ(String(StaticKey(2).c_str(), u"DNS2"), u"10.0.0.2");
+    ExpectStatic(3, u"Lab", 1, u"");
+    // The import leaves the adapter's settings to the next activation.
+    EXPECT_FALSE(KeyExists(u"Comm\\SDCSD40N1\\Parms\\TcpIp"));
+
+    // The restored table is the one the next export writes.
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    EXPECT_EQ(FileBytes(kStaticIpFile), staticIp);
+}
+
+TEST_F(BackupFilesOnPlatform, ImportWithoutAUsableFirstFileChangesNothing) {
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>* content;  // null: no file
+        int32_t result;
+    };
+    const std::vector<uint8_t> empty;
+    const Case cases[] = {
+        {"no file", nullptr, RADIO_FAIL},
+        // The all-zero global settings fail their check.
+        {"empty file", &empty, RADIO_BAD_CONFIG},
+    };
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    // A static file is there, but the import never gets as far as reading it.
+    PutFile(kStaticIpFile, std::vector<uint8_t>(kStaticIpBytes, 0));
+    for (const Case& c : cases) {
+        platform::FileDelete(kSummit);
+        if (c.content != nullptr) PutFile(kSummit, *c.content);
+        EXPECT_EQ(ZNAPIWLAN_ImportConfig(), c.result) << c.what;
+        EXPECT_FALSE(KeyExists(u"Comm")) << c.what;
+        EXPECT_EQ(ValueNames(kStaticIpKey), std::vector<std::u16string>{u"NumConfigs"}) << c.what;
+        EXPECT_FALSE(KeyExists(StaticKey(1).c_str())) << c.what;
+    }
+}
+
+TEST_F(BackupFilesOnPlatform, ImportOfNoProfilesAppliesOnlyTheSettings) {
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    std::vector<uint8_t> summit = DefaultSummitFile();
+    PutLe32(summit, 16, 80);                 // RoamTrigger
+    PutLe32(summit, kThirdPartyAt + 21, 5);  // TxPower
+    PutFile(kSummit, summit);
+    EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_FAIL);
+    EXPECT_EQ(Dword(kGlobalConfig, u"RoamTrigger"), 80u);
+    EXPECT_EQ(Dword(kThirdPartyConfig, u"TxPower"), 5u);
+    EXPECT_EQ(Dword(kConfigsKey, u"NumConfigs"), std::nullopt);
+    EXPECT_EQ(Dword(kConfigsKey, u"ActiveConfig"), std::nullopt);
+}
+
+TEST_F(BackupFilesOnPlatform, ImportWithoutTheStaticFileRestoresTheProfilesOnly) {
+    SetUpConfiguration();
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    ASSERT_TRUE(platform::FileDelete(kStaticIpFile));
+    Wipe();
+    EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_FAIL);
+    EXPECT_EQ(Dword(kConfigsKey, u"NumConfigs"), 3u);
+    EXPECT_EQ(Dword(kConfigsKey, u"ActiveConfig"), 1u);
+    // The table follows the restored list from the keys that are left: none.
+    EXPECT_EQ(Dword(kStaticIpKey, u"NumConfigs"), 3u);
+    ExpectStatic(2, u"Lager", 1, u"");
+}
+
+}  // namespace
