@@ -2,6 +2,7 @@
 // device folder, with its answers, its JSON, its exit status and the folder it leaves.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -440,6 +441,26 @@ TEST_F(CliTest, TheDeviceIsTheOptionsElseTheEnvironmentsElseTheBuiltInOne) {
     ASSERT_EQ(zn({"--device", fresh.string(), "list"}).exit, 0);
     EXPECT_TRUE(fs::is_regular_file(fresh / "registry.reg"));
     EXPECT_TRUE(fs::is_directory(fresh / "Nand"));
+}
+
+ino_t FileIdentity(const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_ino;
+}
+
+// Every program start brings the static IP table into line and so rewrites its keys with
+// what they hold; that is no change, and the registry file stays as it is, not replaced.
+TEST_F(CliTest, VerbsThatChangeNothingLeaveTheRegistryFileInPlace) {
+    ASSERT_EQ(on({"add", "Desk", "--ssid", "ZN-Office", "--ip", "10.0.0.50", "--mask", "255.255.255.0"}).exit, 0);
+    ASSERT_EQ(on({"add", "Home", "--ssid", "ZN-Office"}).exit, 0);
+    const ino_t before = FileIdentity(dir / "registry.reg");
+    for (const std::vector<std::string>& verb : std::vector<std::vector<std::string>>{
+             {"list"}, {"current"}, {"status"}, {"power"}, {"export"}, {"backup", "show"}})
+        EXPECT_EQ(on(verb).exit, 0) << verb[0];
+    EXPECT_EQ(FileIdentity(dir / "registry.reg"), before);
+    ASSERT_EQ(on({"power", "9"}).exit, 0);
+    EXPECT_NE(FileIdentity(dir / "registry.reg"), before);
 }
 
 TEST_F(CliTest, DeviceInitMakesAFreshHandheldAndRefusesAFolderThatHoldsOne) {
