@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     CLI::App app{"zn-wlan: the handheld's wireless LAN library on a simulated handheld"};
     app.require_subcommand(1);
     app.fallthrough();  // --device and --json may stand after the verb too
+    app.footer("Exit status: 0 when the verb succeeded; 1 when the library's export failed (its result's name and a\n"
+               "sentence go to standard error); 2 when the tool could not run the verb (a device folder it refused,\n"
+               "a security name or key it cannot use); other values for a command line it cannot read.");
     std::string deviceDir;
     Options options;
     app.add_option("--device", deviceDir, "device folder (default: $ZN_WLAN_DEVICE, else the built-in device)");
