@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -208,10 +209,14 @@ std::string NameOf(const json& object) {
     return names.count(result) != 0 ? names.at(result) : "?";
 }
 
-void ExpectKeys(const json& object, const std::set<std::string>& keys, const std::string& context) {
+std::set<std::string> KeysOf(const json& object) {
     std::set<std::string> have;
     for (const auto& item : object.items()) have.insert(item.key());
-    EXPECT_EQ(have, keys) << context;
+    return have;
+}
+
+void ExpectKeys(const json& object, const std::set<std::string>& keys, const std::string& context) {
+    EXPECT_EQ(KeysOf(object), keys) << context;
 }
 
 TEST_F(CliTest, EveryVerbPrintsOneJsonObjectWithTheExportsResult) {
@@ -252,7 +257,13 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectWithTheExportsResult) {
         ASSERT_TRUE(object.is_object()) << Show(run);
         std::set<std::string> keys = kResultKeys;
         keys.insert(shape.keys.begin(), shape.keys.end());
-        ExpectKeys(object, keys, run.out);
+        if (shape.verb == "status") {
+            // What the driver reports grows with the simulated radio; these are always there.
+            const std::set<std::string> have = KeysOf(object);
+            EXPECT_TRUE(std::includes(have.begin(), have.end(), keys.begin(), keys.end())) << run.out;
+        } else {
+            ExpectKeys(object, keys, run.out);
+        }
         EXPECT_EQ(object["verb"], shape.verb);
         EXPECT_EQ(object["resultName"], NameOf(object)) << run.out;
         EXPECT_EQ(object["ok"], shape.exit == 0) << run.out;
