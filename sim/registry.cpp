@@ -310,9 +310,15 @@ long Registry::set(uintptr_t handle, const char16_t* name, uint32_t type, const 
     std::u16string wideName = Text(name);
     if (failingSets_.count({handles_.at(handle).path, FoldCase(wideName)})) return platform::kAccessDenied;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    auto& slot = key->values[FoldCase(wideName)];
+    RegValue value{type, std::vector<uint8_t>(bytes, bytes + (bytes ? size : 0))};
+    const std::u16string folded = FoldCase(wideName);
+    // Writing what is already stored changes nothing a reader could see, so a device folder
+    // need not be saved for it (the library rewrites whole tables as a matter of course).
+    if (auto stored = key->values.find(folded); stored != key->values.end() && stored->second.second == value)
+        return platform::kSuccess;
+    auto& slot = key->values[folded];
     if (slot.first.empty()) slot.first = wideName;
-    slot.second = RegValue{type, std::vector<uint8_t>(bytes, bytes + (bytes ? size : 0))};
+    slot.second = std::move(value);
     ++changeCount;
     return platform::kSuccess;
 }

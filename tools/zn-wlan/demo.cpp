@@ -14,6 +14,7 @@ namespace znwlan_cli {
 namespace {
 
 struct Step {
+    const char* verb;
     const char* command;    // what a person would type
     std::function<Outcome()> run;
     bool mayNeedPowerCycle;  // the first profile after the third-party configuration
@@ -48,31 +49,44 @@ int RunDemo(const Options& options) {
     desk.gateway = "10.0.0.1";
     desk.dns = {"10.0.0.1", "10.0.0.2"};
     const std::string key = "correct horse battery";
-    const Step steps[] = {
-        {"connect ZN-Office --security wpa2-psk --key -", [&] { return Connect("ZN-Office", ZNWLAN_SECURITY_PSK_ALT, key); }, true},
-        {"status", [&] { return Status(*device); }, false},
-        {"add Desk --ssid ZN-Office --security wpa2-psk --key - --ip 10.0.0.50 --mask 255.255.255.0 --gateway 10.0.0.1 --dns 10.0.0.1,10.0.0.2",
+    const Step tour[] = {
+        {"connect", "connect ZN-Office --security wpa2-psk --key -", [&] { return Connect("ZN-Office", ZNWLAN_SECURITY_PSK_ALT, key); }, true},
+        {"status", "status", [&] { return Status(*device); }, false},
+        {"add", "add Desk --ssid ZN-Office --security wpa2-psk --key - --ip 10.0.0.50 --mask 255.255.255.0 --gateway 10.0.0.1 --dns 10.0.0.1,10.0.0.2",
          [&] { return Add("Desk", "ZN-Office", ZNWLAN_SECURITY_PSK_ALT, key, desk); }, false},
-        {"list", [] { return List(); }, false},
-        {"activate Desk", [] { return Activate("Desk"); }, false},
-        {"radio reconnect", [] { return Radio("reconnect"); }, false},
-        {"status", [&] { return Status(*device); }, false},
-        {"export", [] { return Export(); }, false},
-        {"delete ZN-Office", [] { return Delete("ZN-Office"); }, false},
-        {"list", [] { return List(); }, false},
-        {"import", [] { return Import(); }, false},
-        {"list", [] { return List(); }, false},
-        {"backup show", [&] { return BackupShow(*device, stepOptions); }, false},
+        {"list", "list", [] { return List(); }, false},
+        {"activate", "activate Desk", [] { return Activate("Desk"); }, false},
+        {"radio reconnect", "radio reconnect", [] { return Radio("reconnect"); }, false},
+        {"status", "status", [&] { return Status(*device); }, false},
+        {"export", "export", [] { return Export(); }, false},
+        {"delete", "delete ZN-Office", [] { return Delete("ZN-Office"); }, false},
+        {"list", "list", [] { return List(); }, false},
+        {"import", "import", [] { return Import(); }, false},
+        {"list", "list", [] { return List(); }, false},
+        {"backup show", "backup show", [&] { return BackupShow(*device, stepOptions); }, false},
     };
     int failures = 0;
-    for (const Step& step : steps) {
+    nlohmann::json steps = nlohmann::json::array();
+    const uint64_t tourStarted = device->clock.now();
+    for (const Step& step : tour) {
         if (!options.json) std::cout << "\n$ zn-wlan " << step.command << "\n";
         const uint64_t started = device->clock.now();
         const Outcome outcome = step.run();
-        const std::string command(step.command);
-        Report(command.substr(0, command.find(" --")), outcome, device->clock.now() - started, stepOptions);
+        const std::string verb(step.verb);
+        const uint64_t took = device->clock.now() - started;
+        if (options.json) {
+            nlohmann::json object = ReportObject(verb, outcome, took);
+            object["command"] = std::string("zn-wlan ") + step.command;
+            steps.push_back(object);
+        } else {
+            Report(verb, outcome, took, stepOptions);
+        }
         if (!outcome.succeeded() && !(step.mayNeedPowerCycle && outcome.result == RADIO_POWER_CYCLE_NEEDED)) ++failures;
     }
+    if (options.json)
+        std::cout << nlohmann::json{{"verb", "demo"}, {"ok", failures == 0}, {"steps", steps},
+                                    {"deviceTimeMs", device->clock.now() - tourStarted}}.dump()
+                  << std::endl;
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return failures == 0 ? 0 : 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "report.h"
 #include "sim/device_folder.h"
 
 namespace znwlan_cli {
@@ -30,13 +31,13 @@ bool DeviceSession::save(std::string* error) {
 
 int InitFolderVerb(const std::filesystem::path& folder, const Options& options) {
     std::string error;
-    if (!sim::InitDeviceFolder(folder, &error)) {  // the device is made and written; nothing runs on it
-        if (options.json) std::cout << nlohmann::json{{"verb", "device init"}, {"ok", false}, {"error", error}}.dump() << "\n";
-        else std::cerr << "zn-wlan device init: " << error << "\n";
-        return 1;
-    }
-    if (options.json) std::cout << nlohmann::json{{"verb", "device init"}, {"ok", true}, {"device", folder.string()}}.dump() << "\n";
-    else std::cout << "made a fresh handheld in " << folder.string() << "\n";
+    // The device is made and written; nothing runs on it, so no device time passes.
+    if (!sim::InitDeviceFolder(folder, &error)) return ReportRefusal("device init", error, options);
+    if (options.json)
+        std::cout << nlohmann::json{{"verb", "device init"}, {"ok", true}, {"device", folder.string()}, {"deviceTimeMs", 0}}.dump()
+                  << std::endl;
+    else
+        std::cout << "made a fresh handheld in " << folder.string() << "\n(device init took 0.000 s of device time)" << std::endl;
     return 0;
 }
 

@@ -17,13 +17,12 @@ using namespace znwlan_cli;
 namespace {
 
 // A key given as "-" comes from standard input, so it stays out of the shell's history and
-// the process list.
-std::optional<std::string> ReadKey(const std::optional<std::string>& key) {
-    if (!key || *key != "-") return key;
-    std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+// the process list. Nothing on standard input is no key at all, not an empty one.
+bool ReadKey(std::string& key) {
+    if (key != "-") return true;
+    if (!std::getline(std::cin, key)) return false;
+    if (!key.empty() && key.back() == '\r') key.pop_back();
+    return true;
 }
 
 std::vector<std::string> SplitPair(const std::string& text) {
@@ -40,6 +39,10 @@ std::vector<std::string> SplitPair(const std::string& text) {
 int main(int argc, char** argv) {
     CLI::App app{"zn-wlan: the handheld's wireless LAN library on a simulated handheld"};
     app.require_subcommand(1);
+    app.fallthrough();  // --device and --json may stand after the verb too
+    app.footer("Exit status: 0 when the verb succeeded; 1 when the library's export failed (its result's name and a\n"
+               "sentence go to standard error); 2 when the tool could not run the verb (a device folder it refused,\n"
+               "a security name or key it cannot use); other values for a command line it cannot read.");
     std::string deviceDir;
     Options options;
     app.add_option("--device", deviceDir, "device folder (default: $ZN_WLAN_DEVICE, else the built-in device)");
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
     auto* connect = app.add_subcommand("connect", "connect to an access point in one call");
     connect->add_option("SSID", ssid)->required();
     connect->add_option("--security", securityText, "open, wep, wpa-psk, wpa2-psk or the security code");
-    connect->add_option("--key", key, "the key; - reads it from standard input");
+    auto* connectKey = connect->add_option("--key", key, "the key; - reads it from standard input");
 
     AddressSetting address;
     std::string dns, wins;
@@ -63,7 +66,7 @@ int main(int argc, char** argv) {
     add->add_option("NAME", name)->required();
     add->add_option("--ssid", ssid)->required();
     add->add_option("--security", securityText, "open, wep, wpa-psk, wpa2-psk or the security code");
-    add->add_option("--key", key, "the key; - reads it from standard input");
+    auto* addKey = add->add_option("--key", key, "the key; - reads it from standard input");
     auto* dhcp = add->add_flag("--dhcp", "use DHCP (the default)");
     auto* ip = add->add_option("--ip", address.ip, "static IPv4 address");
     add->add_option("--mask", address.mask, "subnet mask")->needs(ip);
@@ -97,40 +100,36 @@ int main(int argc, char** argv) {
     if (init->parsed()) return InitFolderVerb(initDir, options);
     if (demo->parsed()) return RunDemo(options);
 
+    std::string verb = app.get_subcommands().front()->get_name();
+    if (radio->parsed()) verb = "radio " + action;
+    if (show->parsed()) verb = "backup show";
+
+    const std::optional<int32_t> security = SecurityCode(securityText);
+    if (!security) return ReportRefusal(verb, "unknown security '" + securityText + "' (open, wep, wpa-psk, wpa2-psk or a code)", options);
+    const bool keyGiven = connectKey->count() > 0 || addKey->count() > 0;
+    if (keyGiven && !ReadKey(key)) return ReportRefusal(verb, "--key -: no key on standard input", options);
+    const std::optional<std::string> givenKey = keyGiven ? std::optional<std::string>(key) : std::nullopt;
+
     if (deviceDir.empty())
         if (const char* env = std::getenv("ZN_WLAN_DEVICE")) deviceDir = env;
     std::string error;
     auto session = DeviceSession::Open(deviceDir, &error);
-    if (!session) {
-        std::cerr << "zn-wlan: " << error << "\n";
-        return 2;
-    }
-    if (ZNAPIWLAN_Init() != 1) {
-        Outcome refused;
-        refused.result = MODULE_NOT_SUPPORTED;
-        return Report("init", refused, 0, options);
-    }
-
-    const std::optional<int32_t> security = SecurityCode(securityText);
-    if (!security) {
-        std::cerr << "zn-wlan: unknown security '" << securityText << "' (open, wep, wpa-psk, wpa2-psk or a code)\n";
-        return 2;
-    }
-    std::optional<std::string> givenKey;
-    if (!key.empty()) givenKey = key;
+    if (!session) return ReportRefusal(verb, error, options);
+    // A module the library does not serve leaves the gate closed; the verb's export then
+    // answers MODULE_NOT_SUPPORTED itself.
+    ZNAPIWLAN_Init();
 
     const uint64_t started = session->device().clock.now();
     Outcome outcome;
-    std::string verb = app.get_subcommands().front()->get_name();
     {
         ProgressLine progress(session->device(), options.json ? false : ::isatty(STDERR_FILENO) != 0);
         if (connect->parsed()) {
-            outcome = Connect(ssid, *security, ReadKey(givenKey));
+            outcome = Connect(ssid, *security, givenKey);
         } else if (add->parsed()) {
             address.dhcp = address.ip.empty();
             address.dns = SplitPair(dns);
             address.wins = SplitPair(wins);
-            outcome = Add(name, ssid, *security, ReadKey(givenKey), address);
+            outcome = Add(name, ssid, *security, givenKey, address);
         } else if (activate->parsed()) {
             outcome = Activate(name);
         } else if (current->parsed()) {
@@ -143,7 +142,6 @@ int main(int argc, char** argv) {
             outcome = Status(session->device());
         } else if (radio->parsed()) {
             outcome = Radio(action);
-            verb = "radio " + action;
         } else if (power->parsed()) {
             outcome = Power(powerValue);
         } else if (exportVerb->parsed()) {
@@ -152,13 +150,9 @@ int main(int argc, char** argv) {
             outcome = Import();
         } else if (show->parsed()) {
             outcome = BackupShow(session->device(), options);
-            verb = "backup show";
         }
     }
     const uint64_t took = session->device().clock.now() - started;
-    if (!session->save(&error)) {
-        std::cerr << "zn-wlan: " << error << "\n";
-        return 2;
-    }
+    if (!session->save(&error)) return ReportRefusal(verb, error, options);
     return Report(verb, outcome, took, options);
 }

@@ -14,6 +14,7 @@ struct Outcome {
     int32_t result = 0;         // the export's raw result
     bool truthValue = false;    // Init/Close/SetPower/GetPower style: 1 success, 0 failure
     std::string text;           // the short human answer
+    std::string why;            // on failure, said in place of the result's usual meaning
     nlohmann::json data = nlohmann::json::object();
 
     bool succeeded() const { return truthValue ? result == 1 : result == 0; }

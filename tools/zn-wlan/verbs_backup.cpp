@@ -145,7 +145,7 @@ Outcome BackupShow(sim::Device& device, const Options& options) {
     const auto staticIp = device.files.read("\\Nand\\ZN_staticIP.cfg");
     if (!summit || !staticIp) {
         outcome.result = RADIO_FAIL;
-        outcome.text = "no backup files on \\Nand (run `zn-wlan export` first)";
+        outcome.why = "no backup files on \\Nand (run `zn-wlan export` first)";
         return outcome;
     }
     // The files are read as the library reads them: a short file leaves the rest zero.

@@ -121,6 +121,9 @@ Outcome List() {
 
 Outcome Delete(const std::string& name) {
     Outcome outcome = Gated(ZNAPIWLAN_DeleteConfig(Wide(name).c_str()), "deleted profile " + name);
+    // The library falls back to the profile "Default" before it deletes the active one.
+    if (outcome.result == RADIO_BAD_NAME)
+        outcome.why = "no profile has that name, or it is the active profile and no profile named \"Default\" can take its place";
     outcome.data["profile"] = name;
     return outcome;
 }

@@ -76,7 +76,7 @@ Outcome Power(const std::optional<uint32_t>& value) {
         outcome.text = "WLANPower is " + std::to_string(read);
         if (outcome.succeeded()) outcome.data["WLANPower"] = read;
     }
-    if (!outcome.succeeded()) outcome.text = "the device has no wireless power setting (QARN\\WirelessPower)";
+    if (!outcome.succeeded()) outcome.why = "the device has no wireless power setting (the key QARN\\WirelessPower)";
     return outcome;
 }
 
