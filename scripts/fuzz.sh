@@ -17,6 +17,13 @@ for target in "${targets[@]}"; do
   # New inputs go to a working corpus in the build folder; the seeds in fuzz/corpus stay as they are.
   work="build/fuzz/corpus/$target"
   mkdir -p "$work"
-  "build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/$target-" "$work" "fuzz/corpus/$target"
+  # libFuzzer's running commentary goes to a log; a failure shows its end.
+  log="build/fuzz/$target.log"
+  if ! "build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="build/fuzz/$target-" "$work" "fuzz/corpus/$target" 2>"$log"; then
+    tail -n 60 "$log" >&2
+    echo "fuzz: $target failed" >&2
+    exit 1
+  fi
+  echo "fuzz: $target passed ($(grep -m1 -oE 'Done [0-9]+ runs in [0-9]+ second' "$log")s)"
 done

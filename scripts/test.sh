@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the host build, the sanitizer build, the Windows
-# build under Wine, and the fuzz targets for a bounded time.
+# build under Wine, and the fuzz targets for a bounded time. Ends with one summary line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 scripts/deps.sh host
+results="$(mktemp)"
+trap 'rm -f "$results"' EXIT
 
 for preset in default asan; do
   echo "== $preset: build" >&2
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
   echo "== $preset: tests" >&2
-  ctest --preset "$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs" | tee -a "$results"
 done
 
-scripts/test-win32.sh
+scripts/test-win32.sh | tee -a "$results"
 
 # The readers of what comes from outside (registry.reg, device.json, the backup files),
 # fuzzed for a bounded time.
-FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/fuzz.sh
+FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/fuzz.sh | tee -a "$results"
+
+passed=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+|^fuzz: [a-z_]+ passed' "$results" |
+  awk '/out of/ { n += $NF } /^fuzz/ { n += 1 } END { print n + 0 }')
+echo "all: $passed passed, 0 failed"

@@ -91,8 +91,13 @@ char16_t FoldUnit(char16_t unit) {
 
 std::u16string FoldCase(std::u16string_view text) {
     std::u16string folded(text);
-    for (auto& unit : folded)
-        if (unit >= u'a') unit = FoldUnit(unit);
+    for (auto& unit : folded) {
+        if (unit < 0x80) {
+            if (unit >= u'a' && unit <= u'z') unit = char16_t(unit - 0x20);  // the common case, without the table
+        } else {
+            unit = FoldUnit(unit);
+        }
+    }
     return folded;
 }
 
