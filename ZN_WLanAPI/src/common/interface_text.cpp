@@ -21,6 +21,14 @@ bool InterfaceToNarrow(const char16_t* text, char* narrow, std::size_t bytes) {
     return true;
 }
 
+bool InterfaceNameToNarrow(const char16_t* name, char (&narrow)[kInterfaceNameBytes]) {
+    if (BoundedWideLength(name, kInterfaceNameBytes) < kInterfaceNameBytes &&
+        InterfaceToNarrow(name, narrow, kInterfaceNameBytes))
+        return true;
+    std::memset(narrow, 0, kInterfaceNameBytes);
+    return false;
+}
+
 void NarrowToInterface(const char* text, char16_t* wide, std::size_t units) {
     if (units == 0) return;
     std::size_t length = std::strlen(text);

@@ -15,6 +15,11 @@ std::size_t BoundedWideLength(const char16_t* text, std::size_t limit);
 // terminator.
 bool InterfaceToNarrow(const char16_t* text, char* narrow, std::size_t bytes);
 
+// A profile name or SSID: at most 32 characters, converted into the store's 33-byte field.
+// False (field zero-filled) when it does not fit.
+constexpr std::size_t kInterfaceNameBytes = 33;
+bool InterfaceNameToNarrow(const char16_t* name, char (&narrow)[kInterfaceNameBytes]);
+
 // Converts a narrow string, terminator included, into `units` wide units. A text that does
 // not fit is cut to units - 1 characters with its terminator kept.
 void NarrowToInterface(const char* text, char16_t* wide, std::size_t units);

@@ -16,7 +16,7 @@
 namespace znwlan {
 namespace {
 
-constexpr std::size_t kNameBytes = 33;  // at most 32 characters and the NUL
+constexpr std::size_t kNameBytes = kInterfaceNameBytes;
 constexpr std::size_t kKeyBytes = 260;
 
 int32_t WepTypeFor(int32_t securityType) {
@@ -135,9 +135,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZN
     // A failing call still uses up a client number.
     const int32_t clientNumber = AdvanceClientNameCounter();
     char narrowSsid[kNameBytes];
-    if (BoundedWideLength(reinterpret_cast<const char16_t*>(ssid), 33) > 32 ||
-        !InterfaceToNarrow(reinterpret_cast<const char16_t*>(ssid), narrowSsid, sizeof narrowSsid))
-        return RADIO_BAD_CONFIG;
+    if (!InterfaceNameToNarrow(reinterpret_cast<const char16_t*>(ssid), narrowSsid)) return RADIO_BAD_CONFIG;
     const int32_t wepType = WepTypeFor(securityType);
     RadioConfig record = NewRecord(narrowSsid, narrowSsid, wepType);
     std::snprintf(record.ClientName, sizeof record.ClientName, "Client%d", int(clientNumber));
@@ -160,9 +158,8 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_AddConfig(const ZNWCHAR* profileName, c
     const auto* name = reinterpret_cast<const char16_t*>(profileName);
     char narrowName[kNameBytes];
     char narrowSsid[kNameBytes];
-    if (BoundedWideLength(name, 33) > 32 || !AddConfigInfoFits(*info) ||
-        !InterfaceToNarrow(name, narrowName, sizeof narrowName) ||
-        !InterfaceToNarrow(reinterpret_cast<const char16_t*>(info->SSID), narrowSsid, sizeof narrowSsid))
+    if (!AddConfigInfoFits(*info) || !InterfaceNameToNarrow(name, narrowName) ||
+        !InterfaceNameToNarrow(reinterpret_cast<const char16_t*>(info->SSID), narrowSsid))
         return RADIO_BAD_CONFIG;
     const int32_t wepType = WepTypeFor(info->securityType);
     RadioConfig record = NewRecord(narrowName, narrowSsid, wepType);

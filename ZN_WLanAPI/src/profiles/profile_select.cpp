@@ -15,13 +15,12 @@ using namespace znwlan;
 
 namespace {
 
-constexpr std::size_t kNameBytes = 33;
+constexpr std::size_t kNameBytes = kInterfaceNameBytes;
 constexpr std::size_t kNameUnits = 33;
 
 // A name that does not fit the store's 33 bytes names no profile.
 bool NarrowName(const ZNWCHAR* name, char (&narrow)[kNameBytes]) {
-    const auto* wide = reinterpret_cast<const char16_t*>(name);
-    return BoundedWideLength(wide, kNameUnits) < kNameUnits && InterfaceToNarrow(wide, narrow, kNameBytes);
+    return InterfaceNameToNarrow(reinterpret_cast<const char16_t*>(name), narrow);
 }
 
 }  // namespace
