@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "sim/reg_file.h"
+#include "devicefolder/reg_file.h"
 #include "support/temp_folder.h"
 #include "twenty_profiles.h"
 
@@ -20,8 +20,8 @@ struct RegistryFile {
     RegistryFile() {
         znwlan_bench::TwentyProfiles handheld;
         std::string error;
-        Require(sim::SaveRegFile(file, handheld.device.registry, &error), "SaveRegFile");
-        Require(sim::LoadRegFile(file, saved, &error) && saved == handheld.device.registry, "LoadRegFile");
+        Require(devicefolder::SaveRegFile(file, handheld.device.registry, &error), "SaveRegFile");
+        Require(devicefolder::LoadRegFile(file, saved, &error) && saved == handheld.device.registry, "LoadRegFile");
     }
 };
 
@@ -29,7 +29,7 @@ void BM_LoadRegFile(benchmark::State& state) {
     RegistryFile reg;
     for (auto _ : state) {
         sim::Registry loaded;
-        benchmark::DoNotOptimize(sim::LoadRegFile(reg.file, loaded, nullptr));
+        benchmark::DoNotOptimize(devicefolder::LoadRegFile(reg.file, loaded, nullptr));
     }
     state.counters["bytes"] = double(std::filesystem::file_size(reg.file));
 }
@@ -38,24 +38,24 @@ void BM_ParseRegFile(benchmark::State& state) {
     const std::string bytes = testsupport::ReadBytes(reg.file);
     for (auto _ : state) {
         sim::Registry parsed;
-        benchmark::DoNotOptimize(sim::ParseRegFile(bytes, parsed, nullptr));
+        benchmark::DoNotOptimize(devicefolder::ParseRegFile(bytes, parsed, nullptr));
     }
 }
 void BM_FormatRegFile(benchmark::State& state) {
     RegistryFile reg;
-    for (auto _ : state) benchmark::DoNotOptimize(sim::FormatRegFile(reg.saved));
+    for (auto _ : state) benchmark::DoNotOptimize(devicefolder::FormatRegFile(reg.saved));
 }
 void BM_SaveRegFile(benchmark::State& state) {
     RegistryFile reg;
-    for (auto _ : state) benchmark::DoNotOptimize(sim::SaveRegFile(reg.file, reg.saved, nullptr));
+    for (auto _ : state) benchmark::DoNotOptimize(devicefolder::SaveRegFile(reg.file, reg.saved, nullptr));
 }
 // What a program that changes the registry pays for the file: one load and one save.
 void BM_LoadAndSaveRegFile(benchmark::State& state) {
     RegistryFile reg;
     for (auto _ : state) {
         sim::Registry loaded;
-        Require(sim::LoadRegFile(reg.file, loaded, nullptr), "LoadRegFile");
-        benchmark::DoNotOptimize(sim::SaveRegFile(reg.file, loaded, nullptr));
+        Require(devicefolder::LoadRegFile(reg.file, loaded, nullptr), "LoadRegFile");
+        benchmark::DoNotOptimize(devicefolder::SaveRegFile(reg.file, loaded, nullptr));
     }
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ZN_WLanAPI.h"
-#include "sim/reg_file.h"
+#include "devicefolder/reg_file.h"
 #include "support/handheld.h"
 #include "support/temp_folder.h"
 
@@ -49,7 +49,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 sim::Registry SavedRegistry(const fs::path& dir) {
     sim::Registry reg;
     std::string error;
-    EXPECT_TRUE(sim::LoadRegFile(dir / "registry.reg", reg, &error)) << error;
+    EXPECT_TRUE(devicefolder::LoadRegFile(dir / "registry.reg", reg, &error)) << error;
     return reg;
 }
 
@@ -304,7 +304,7 @@ TEST_F(CliTest, FailuresExitNonZeroWithTheResultsNameAndASentence) {
     reg.deleteKey("QARN\\WirelessPower");
     const fs::path noPower = temp / "no-power";
     fs::create_directory(noPower);
-    ASSERT_TRUE(sim::SaveRegFile(noPower / "registry.reg", reg, nullptr));
+    ASSERT_TRUE(devicefolder::SaveRegFile(noPower / "registry.reg", reg, nullptr));
 
     const Failure failures[] = {
         {{"activate", "Nobody"}, "", 1, "zn-wlan activate: RADIO_BAD_NAME (2): no profile has that name"},

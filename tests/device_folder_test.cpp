@@ -1,6 +1,6 @@
 // A simulated handheld kept in a folder: what a fresh one holds, what the next program
 // finds there, and bad files refused without anything in the folder changed.
-#include "sim/device_folder.h"
+#include "devicefolder/device_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "ZN_WLanAPI.h"
 #include "platform/platform.h"
-#include "sim/device_world.h"
-#include "sim/reg_file.h"
+#include "devicefolder/device_world.h"
+#include "devicefolder/reg_file.h"
 #include "support/handheld.h"
 #include "support/temp_folder.h"
 
@@ -40,7 +40,7 @@ TEST(DeviceFolder, InitWritesAHandheldThatHasNeverRunTheLibrary) {
     TempFolder temp;
     const fs::path dir = temp / "handheld";
     std::string error;
-    auto device = sim::InitDeviceFolder(dir, &error);
+    auto device = devicefolder::InitDeviceFolder(dir, &error);
     ASSERT_TRUE(device) << error;
 
     EXPECT_TRUE(device->registry == DefaultKeys());
@@ -52,14 +52,14 @@ TEST(DeviceFolder, InitWritesAHandheldThatHasNeverRunTheLibrary) {
     EXPECT_EQ(device->files.root(), dir);
 
     sim::Registry saved;
-    ASSERT_TRUE(sim::LoadRegFile(dir / "registry.reg", saved, &error)) << error;
+    ASSERT_TRUE(devicefolder::LoadRegFile(dir / "registry.reg", saved, &error)) << error;
     EXPECT_TRUE(saved == DefaultKeys());
-    EXPECT_EQ(ReadBytes(dir / "device.json"), sim::FormatDeviceJson(sim::DeviceWorld{}));
+    EXPECT_EQ(ReadBytes(dir / "device.json"), devicefolder::FormatDeviceJson(devicefolder::DeviceWorld{}));
     EXPECT_TRUE(fs::is_directory(dir / "Nand"));
     EXPECT_TRUE(fs::is_regular_file(dir / "debug.log"));
 
     const auto before = Snapshot(dir);
-    EXPECT_FALSE(sim::InitDeviceFolder(dir, &error));
+    EXPECT_FALSE(devicefolder::InitDeviceFolder(dir, &error));
     EXPECT_NE(error.find("already holds a device"), std::string::npos) << error;
     EXPECT_EQ(Snapshot(dir), before);
 }
@@ -69,11 +69,11 @@ TEST(DeviceFolder, EmptyOrMissingFolderOpensAsAFreshHandheld) {
     fs::create_directory(temp / "empty");
     for (const char* name : {"missing", "empty"}) {
         std::string error;
-        auto device = sim::OpenDeviceFolder(temp / name, &error);
+        auto device = devicefolder::OpenDeviceFolder(temp / name, &error);
         ASSERT_TRUE(device) << name << ": " << error;
         EXPECT_TRUE(device->registry == DefaultKeys()) << name;
         sim::Registry saved;
-        EXPECT_TRUE(sim::LoadRegFile(temp / name / "registry.reg", saved, &error)) << error;
+        EXPECT_TRUE(devicefolder::LoadRegFile(temp / name / "registry.reg", saved, &error)) << error;
         EXPECT_TRUE(saved == DefaultKeys()) << name;
         EXPECT_TRUE(fs::is_regular_file(temp / name / "device.json")) << name;
     }
@@ -85,7 +85,7 @@ TEST(DeviceFolder, OpenFindsTheRegistryTheWorldAndTheNandVolume) {
     sim::Registry reg = DefaultKeys();
     reg.setDword("QARN\\WirelessPower", "WLANPower", 4);
     std::string error;
-    ASSERT_TRUE(sim::SaveRegFile(dir / "registry.reg", reg, &error)) << error;
+    ASSERT_TRUE(devicefolder::SaveRegFile(dir / "registry.reg", reg, &error)) << error;
     WriteBytes(dir / "device.json", R"({
   "radioDriverPresent": false,
   "accessPoints": [
@@ -100,7 +100,7 @@ TEST(DeviceFolder, OpenFindsTheRegistryTheWorldAndTheNandVolume) {
     fs::create_directory(dir / "Nand");
     WriteBytes(dir / "Nand" / "ZN_summit.cfg", "backup");
 
-    auto device = sim::OpenDeviceFolder(dir, &error);
+    auto device = devicefolder::OpenDeviceFolder(dir, &error);
     ASSERT_TRUE(device) << error;
     EXPECT_TRUE(device->registry == reg);
     EXPECT_FALSE(device->radio.present);
@@ -117,11 +117,11 @@ TEST(DeviceFolder, OpenFindsTheRegistryTheWorldAndTheNandVolume) {
     EXPECT_EQ(device->files.read("\\Nand\\ZN_summit.cfg"), (std::vector<uint8_t>{'b', 'a', 'c', 'k', 'u', 'p'}));
 
     // The world written back reads as the same world.
-    sim::DeviceWorld world, again;
-    ASSERT_TRUE(sim::ParseDeviceJson(ReadBytes(dir / "device.json"), world, &error)) << error;
-    const std::string text = sim::FormatDeviceJson(world);
-    ASSERT_TRUE(sim::ParseDeviceJson(text, again, &error)) << error;
-    EXPECT_EQ(sim::FormatDeviceJson(again), text);
+    devicefolder::DeviceWorld world, again;
+    ASSERT_TRUE(devicefolder::ParseDeviceJson(ReadBytes(dir / "device.json"), world, &error)) << error;
+    const std::string text = devicefolder::FormatDeviceJson(world);
+    ASSERT_TRUE(devicefolder::ParseDeviceJson(text, again, &error)) << error;
+    EXPECT_EQ(devicefolder::FormatDeviceJson(again), text);
     EXPECT_NE(text.find("\"mac\": \"00:17:9a:0b:0c:0d\""), std::string::npos) << text;
 }
 
@@ -130,8 +130,8 @@ TEST(DeviceFolder, MissingDeviceJsonMeansTheDefaultWorld) {
     std::string error;
     sim::Registry reg = DefaultKeys();
     reg.setDword("QARN\\DIPSW", "Wifi", 2);
-    ASSERT_TRUE(sim::SaveRegFile(temp / "registry.reg", reg, &error)) << error;
-    auto device = sim::OpenDeviceFolder(temp.path(), &error);
+    ASSERT_TRUE(devicefolder::SaveRegFile(temp / "registry.reg", reg, &error)) << error;
+    auto device = devicefolder::OpenDeviceFolder(temp.path(), &error);
     ASSERT_TRUE(device) << error;
     EXPECT_EQ(device->registry.dword("QARN\\DIPSW", "Wifi"), 2u);
     EXPECT_TRUE(device->radio.present);
@@ -177,11 +177,11 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
     for (const auto& c : cases) {
         TempFolder temp;
         std::string error;
-        ASSERT_TRUE(sim::InitDeviceFolder(temp.path(), &error)) << error;
+        ASSERT_TRUE(devicefolder::InitDeviceFolder(temp.path(), &error)) << error;
         WriteBytes(temp / c.file, c.content);
         const auto before = Snapshot(temp.path());
 
-        EXPECT_FALSE(sim::OpenDeviceFolder(temp.path(), &error)) << c.says;
+        EXPECT_FALSE(devicefolder::OpenDeviceFolder(temp.path(), &error)) << c.says;
         const std::string prefix = (temp / c.file).string() + ": line " + std::to_string(c.line) + ": ";
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << "expected " << prefix << c.says << "\n     got " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << "expected " << c.says << "\n     got " << error;
@@ -193,13 +193,13 @@ TEST(DeviceFolder, DebugOutputIsAppendedToTheLogAcrossPrograms) {
     TempFolder temp;
     std::string error;
     {
-        auto device = sim::InitDeviceFolder(temp.path(), &error);
+        auto device = devicefolder::InitDeviceFolder(temp.path(), &error);
         ASSERT_TRUE(device) << error;
         sim::UseDevice use(*device);
         platform::DebugPrint(u"----> first\r\n");
         EXPECT_EQ(ReadBytes(temp / "debug.log"), "----> first\r\n");  // there as soon as it is printed
     }
-    auto device = sim::OpenDeviceFolder(temp.path(), &error);
+    auto device = devicefolder::OpenDeviceFolder(temp.path(), &error);
     ASSERT_TRUE(device) << error;
     sim::UseDevice use(*device);
     platform::DebugPrint(u"second, unterminated");
@@ -211,14 +211,14 @@ TEST(DeviceFolder, SavedRegistryIsWhatTheNextProgramFinds) {
     TempFolder temp;
     std::string error;
     {
-        auto device = sim::OpenDeviceFolder(temp.path(), &error);
+        auto device = devicefolder::OpenDeviceFolder(temp.path(), &error);
         ASSERT_TRUE(device) << error;
         sim::UseDevice use(*device);
         EXPECT_EQ(ZNAPIWLAN_SetPower(6), 1);
-        ASSERT_TRUE(sim::SaveDeviceFolderRegistry(temp.path(), *device, &error)) << error;
+        ASSERT_TRUE(devicefolder::SaveDeviceFolderRegistry(temp.path(), *device, &error)) << error;
     }
     const std::string world = ReadBytes(temp / "device.json");
-    auto device = sim::OpenDeviceFolder(temp.path(), &error);
+    auto device = devicefolder::OpenDeviceFolder(temp.path(), &error);
     ASSERT_TRUE(device) << error;
     EXPECT_EQ(device->registry.dword("QARN\\WirelessPower", "WLANPower"), 6u);
     EXPECT_EQ(ReadBytes(temp / "device.json"), world);

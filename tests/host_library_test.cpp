@@ -14,8 +14,8 @@
 #include <optional>
 #include <set>
 
-#include "sim/device_folder.h"
-#include "sim/reg_file.h"
+#include "devicefolder/device_folder.h"
+#include "devicefolder/reg_file.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -28,15 +28,15 @@ constexpr const char* kPowerKey = "QARN\\WirelessPower";
 std::optional<uint32_t> SavedPower(const std::filesystem::path& dir) {
     sim::Registry reg;
     std::string error;
-    if (!sim::LoadRegFile(dir / "registry.reg", reg, &error)) return std::nullopt;
+    if (!devicefolder::LoadRegFile(dir / "registry.reg", reg, &error)) return std::nullopt;
     return reg.dword(kPowerKey, "WLANPower");
 }
 
 void SavePower(const std::filesystem::path& dir, uint32_t power) {
-    auto device = sim::OpenDeviceFolder(dir, nullptr);
+    auto device = devicefolder::OpenDeviceFolder(dir, nullptr);
     ASSERT_TRUE(device);
     device->registry.setDword(kPowerKey, "WLANPower", power);
-    ASSERT_TRUE(sim::SaveDeviceFolderRegistry(dir, *device, nullptr));
+    ASSERT_TRUE(devicefolder::SaveDeviceFolderRegistry(dir, *device, nullptr));
 }
 
 // The library as a program sees it, loaded afresh.
@@ -113,7 +113,7 @@ TEST(HostLibrary, GivesAMissingFolderAFreshHandheld) {
     });
     EXPECT_EQ(SavedPower(dir), 7u);
     sim::Registry saved;
-    ASSERT_TRUE(sim::LoadRegFile(dir / "registry.reg", saved, nullptr));
+    ASSERT_TRUE(devicefolder::LoadRegFile(dir / "registry.reg", saved, nullptr));
     EXPECT_EQ(saved.string("SOFTWARE\\SDC\\Supplicant", "Driver"), "SDCSD40N1");
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "device.json"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Nand"));

@@ -1,6 +1,6 @@
 // The device folder's registry.reg: regedit 5.00 text that gives back exactly the registry
 // it was made from, and that refuses a malformed file without touching anything.
-#include "sim/reg_file.h"
+#include "devicefolder/reg_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -119,12 +119,12 @@ void FillEveryKind(Registry& reg) {
 TEST(RegFile, EveryValueKindSurvivesTheRoundTripExactly) {
     Registry reg;
     FillEveryKind(reg);
-    const std::vector<uint8_t> file = sim::FormatRegFile(reg);
+    const std::vector<uint8_t> file = devicefolder::FormatRegFile(reg);
     Registry parsed;
     std::string error;
-    ASSERT_TRUE(sim::ParseRegFile(View(file), parsed, &error)) << error;
+    ASSERT_TRUE(devicefolder::ParseRegFile(View(file), parsed, &error)) << error;
     EXPECT_TRUE(parsed == reg);
-    EXPECT_EQ(sim::FormatRegFile(parsed), file);
+    EXPECT_EQ(devicefolder::FormatRegFile(parsed), file);
     for (const auto& c : ValueCases()) {
         auto value = parsed.value("Comm\\Sample", c.name);
         ASSERT_TRUE(value) << c.line;
@@ -139,7 +139,7 @@ TEST(RegFile, EveryValueKindSurvivesTheRoundTripExactly) {
 TEST(RegFile, EachValueIsWrittenInTheShortFormOnlyWhenThatIsExact) {
     Registry reg;
     FillEveryKind(reg);
-    const std::vector<std::string> lines = Lines(Text(sim::FormatRegFile(reg)));
+    const std::vector<std::string> lines = Lines(Text(devicefolder::FormatRegFile(reg)));
     for (const auto& c : ValueCases())
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << "missing line: " << c.line;
 }
@@ -147,7 +147,7 @@ TEST(RegFile, EachValueIsWrittenInTheShortFormOnlyWhenThatIsExact) {
 TEST(RegFile, FileIsUtf16WithByteOrderMarkCrlfAndEveryKeyParentsFirst) {
     Registry reg;
     FillEveryKind(reg);
-    const std::vector<uint8_t> file = sim::FormatRegFile(reg);
+    const std::vector<uint8_t> file = devicefolder::FormatRegFile(reg);
     ASSERT_GE(file.size(), 2u);
     EXPECT_EQ(file[0], 0xFF);
     EXPECT_EQ(file[1], 0xFE);
@@ -175,7 +175,7 @@ TEST(RegFile, FileIsUtf16WithByteOrderMarkCrlfAndEveryKeyParentsFirst) {
 TEST(RegFile, LongHexListsWrapAsRegeditWrapsThem) {
     Registry reg;
     FillEveryKind(reg);
-    const std::vector<std::string> lines = Lines(Text(sim::FormatRegFile(reg)));
+    const std::vector<std::string> lines = Lines(Text(devicefolder::FormatRegFile(reg)));
     auto first =
         std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("\"Long\"=hex:", 0) == 0; });
     ASSERT_NE(first, lines.end());
@@ -242,7 +242,7 @@ TEST(RegFile, ReadsRegeditTextInUtf16AndUtf8) {
     for (const auto& [encoding, bytes] : encodings) {
         Registry reg;
         std::string error;
-        ASSERT_TRUE(sim::ParseRegFile(bytes, reg, &error)) << encoding << ": " << error;
+        ASSERT_TRUE(devicefolder::ParseRegFile(bytes, reg, &error)) << encoding << ": " << error;
         EXPECT_TRUE(reg == expected) << encoding;
         EXPECT_FALSE(reg.keyExists("Old")) << encoding;
         EXPECT_EQ(reg.subkeyNames("QARN"), (std::vector<std::string>{"DIPSW", "WirelessPower"})) << encoding;
@@ -311,7 +311,7 @@ TEST(RegFile, MalformedFileIsRefusedWithItsLineAndReplacesNothing) {
             r->setString("A", "Name", "as it was");
         }
         std::string error;
-        EXPECT_FALSE(sim::ParseRegFile(c.bytes, reg, &error)) << c.says;
+        EXPECT_FALSE(devicefolder::ParseRegFile(c.bytes, reg, &error)) << c.says;
         const std::string prefix = "line " + std::to_string(c.line) + ": ";
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << "expected " << prefix << c.says << "\n     got " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << "expected " << prefix << c.says << "\n     got " << error;
@@ -325,10 +325,10 @@ TEST(RegFile, LoadNamesTheFileAndTheLine) {
     WriteBytes(file, std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=dword:xyz\r\n");
     Registry reg;
     std::string error;
-    EXPECT_FALSE(sim::LoadRegFile(file, reg, &error));
+    EXPECT_FALSE(devicefolder::LoadRegFile(file, reg, &error));
     EXPECT_EQ(error.rfind(file.string() + ": line 4: expected 1 to 8 hex digits", 0), 0u) << error;
 
-    EXPECT_FALSE(sim::LoadRegFile(folder / "missing.reg", reg, &error));
+    EXPECT_FALSE(devicefolder::LoadRegFile(folder / "missing.reg", reg, &error));
     EXPECT_EQ(error.rfind((folder / "missing.reg").string() + ": ", 0), 0u) << error;
 }
 
@@ -338,14 +338,14 @@ TEST(RegFile, SaveWritesAFileThatLoadsBackAndLeavesNothingElse) {
     Registry reg;
     FillEveryKind(reg);
     std::string error;
-    ASSERT_TRUE(sim::SaveRegFile(file, reg, &error)) << error;
+    ASSERT_TRUE(devicefolder::SaveRegFile(file, reg, &error)) << error;
     reg.setDword("QARN\\WirelessPower", "WLANPower", 9);
-    ASSERT_TRUE(sim::SaveRegFile(file, reg, &error)) << error;  // over the old one
+    ASSERT_TRUE(devicefolder::SaveRegFile(file, reg, &error)) << error;  // over the old one
 
     Registry loaded;
-    ASSERT_TRUE(sim::LoadRegFile(file, loaded, &error)) << error;
+    ASSERT_TRUE(devicefolder::LoadRegFile(file, loaded, &error)) << error;
     EXPECT_TRUE(loaded == reg);
-    EXPECT_EQ(ReadBytes(file), std::string(View(sim::FormatRegFile(reg))));
+    EXPECT_EQ(ReadBytes(file), std::string(View(devicefolder::FormatRegFile(reg))));
     EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"registry.reg"});
 }
 
@@ -357,7 +357,7 @@ TEST(RegFile, SaveThatCannotReplaceTheTargetLeavesItAndNoTemporary) {
     Registry reg;
     FillEveryKind(reg);
     std::string error;
-    EXPECT_FALSE(sim::SaveRegFile(target, reg, &error));
+    EXPECT_FALSE(devicefolder::SaveRegFile(target, reg, &error));
     EXPECT_EQ(error.rfind(target.string() + ": ", 0), 0u) << error;
     EXPECT_EQ(ReadBytes(target / "inside"), "kept");
     EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"registry.reg"});
@@ -369,7 +369,7 @@ TEST(RegFile, SaveThatFailsWhileWritingKeepsTheOldFile) {
     Registry old;
     old.setDword("QARN\\WirelessPower", "WLANPower", 1);
     std::string error;
-    ASSERT_TRUE(sim::SaveRegFile(file, old, &error)) << error;
+    ASSERT_TRUE(devicefolder::SaveRegFile(file, old, &error)) << error;
     const std::string oldBytes = ReadBytes(file);
 
     Registry bigger;
@@ -381,7 +381,7 @@ TEST(RegFile, SaveThatFailsWhileWritingKeepsTheOldFile) {
     small.rlim_cur = oldBytes.size() + 16;
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = sim::SaveRegFile(file, bigger, &error);
+    const bool saved_ok = devicefolder::SaveRegFile(file, bigger, &error);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 

@@ -7,7 +7,7 @@
 
 #include "ZN_WLanAPI.h"
 #include "report.h"
-#include "sim/device_folder.h"
+#include "devicefolder/device_folder.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -31,7 +31,7 @@ std::filesystem::path TemporaryFolder() {
 int RunDemo(const Options& options) {
     const std::filesystem::path folder = TemporaryFolder();
     std::string error;
-    std::unique_ptr<sim::Device> device = folder.empty() ? nullptr : sim::InitDeviceFolder(folder / "handheld", &error);
+    std::unique_ptr<sim::Device> device = folder.empty() ? nullptr : devicefolder::InitDeviceFolder(folder / "handheld", &error);
     if (!device) {
         std::cerr << "zn-wlan demo: cannot make a temporary device: " << error << "\n";
         return 2;

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "report.h"
-#include "sim/device_folder.h"
+#include "devicefolder/device_folder.h"
 
 namespace znwlan_cli {
 
@@ -13,7 +13,7 @@ std::unique_ptr<DeviceSession> DeviceSession::Open(const std::filesystem::path& 
     std::unique_ptr<DeviceSession> session(new DeviceSession());
     session->folder_ = folder;
     if (folder.empty()) session->device_ = std::make_unique<sim::Device>();
-    else session->device_ = sim::OpenDeviceFolder(folder, error);
+    else session->device_ = devicefolder::OpenDeviceFolder(folder, error);
     if (!session->device_) return nullptr;
     session->loadedChanges_ = session->device_->registry.changeCount;
     sim::SetCurrent(session->device_.get());
@@ -24,7 +24,7 @@ DeviceSession::~DeviceSession() { sim::SetCurrent(nullptr); }
 
 bool DeviceSession::save(std::string* error) {
     if (folder_.empty() || device_->registry.changeCount == loadedChanges_) return true;
-    if (!sim::SaveDeviceFolderRegistry(folder_, *device_, error)) return false;
+    if (!devicefolder::SaveDeviceFolderRegistry(folder_, *device_, error)) return false;
     loadedChanges_ = device_->registry.changeCount;
     return true;
 }
@@ -32,7 +32,7 @@ bool DeviceSession::save(std::string* error) {
 int InitFolderVerb(const std::filesystem::path& folder, const Options& options) {
     std::string error;
     // The device is made and written; nothing runs on it, so no device time passes.
-    if (!sim::InitDeviceFolder(folder, &error)) return ReportRefusal("device init", error, options);
+    if (!devicefolder::InitDeviceFolder(folder, &error)) return ReportRefusal("device init", error, options);
     if (options.json)
         std::cout << nlohmann::json{{"verb", "device init"}, {"ok", true}, {"device", folder.string()}, {"deviceTimeMs", 0}}.dump()
                   << std::endl;

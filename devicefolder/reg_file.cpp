@@ -1,11 +1,17 @@
-#include "sim/reg_file.h"
+#include "devicefolder/reg_file.h"
 
 #include <utility>
 
 #include "platform/platform.h"
-#include "sim/atomic_file.h"
+#include "devicefolder/atomic_file.h"
 
-namespace sim {
+namespace devicefolder {
+
+using sim::FoldCase;
+using sim::RegValue;
+using sim::Utf16ToUtf8;
+using sim::Utf8ToUtf16;
+
 namespace {
 
 constexpr std::u16string_view kHeader = u"Windows Registry Editor Version 5.00";
@@ -449,4 +455,4 @@ bool SaveRegFile(const std::filesystem::path& file, const Registry& registry, st
     return WriteFileAtomically(file, FormatRegFile(registry), error);
 }
 
-}  // namespace sim
+}  // namespace devicefolder

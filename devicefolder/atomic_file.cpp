@@ -1,4 +1,4 @@
-#include "sim/atomic_file.h"
+#include "devicefolder/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace sim {
+namespace devicefolder {
 namespace {
 
 bool Fail(const std::filesystem::path& file, const char* what, int code, std::string* error) {
@@ -88,4 +88,4 @@ bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& byte
     return true;
 }
 
-}  // namespace sim
+}  // namespace devicefolder

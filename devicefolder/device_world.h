@@ -10,8 +10,16 @@
 #include "sim/code_page.h"
 
 namespace sim {
-
 class Device;
+}
+
+namespace devicefolder {
+
+using sim::Air;
+using sim::CodePage;
+using sim::DefaultAir;
+using sim::Device;
+using sim::SupplicantTiming;
 
 struct DeviceWorld {
     bool radioDriverPresent = true;
@@ -28,4 +36,4 @@ std::string FormatDeviceJson(const DeviceWorld& world);
 
 void ApplyWorld(const DeviceWorld& world, Device& device);
 
-}  // namespace sim
+}  // namespace devicefolder

@@ -1,13 +1,13 @@
-#include "sim/device_folder.h"
+#include "devicefolder/device_folder.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "sim/atomic_file.h"
-#include "sim/device_world.h"
-#include "sim/reg_file.h"
+#include "devicefolder/atomic_file.h"
+#include "devicefolder/device_world.h"
+#include "devicefolder/reg_file.h"
 
-namespace sim {
+namespace devicefolder {
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,4 +97,4 @@ bool SaveDeviceFolderRegistry(const fs::path& dir, const Device& device, std::st
     return SaveRegFile(dir / kRegistryFile, device.registry, error);
 }
 
-}  // namespace sim
+}  // namespace devicefolder

@@ -9,7 +9,7 @@
 
 #include "api/app_shell.h"
 #include "sim/device.h"
-#include "sim/device_folder.h"
+#include "devicefolder/device_folder.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ HostDevice OpenHostDevice() {
     }
     host.folder = folder;
     std::string error;
-    host.device = sim::OpenDeviceFolder(host.folder, &error);
+    host.device = devicefolder::OpenDeviceFolder(host.folder, &error);
     if (!host.device) {
         // Running on some other device than the one asked for would be worse than stopping.
         std::fprintf(stderr, "libZN_WLanAPI: %s\n", error.c_str());
@@ -48,7 +48,7 @@ void SaveChangedRegistry(sim::Device& device) {
     HostDevice& host = Host();
     if (host.folder.empty() || &device != host.device.get() || device.registry.changeCount == host.savedChanges) return;
     std::string error;
-    if (sim::SaveDeviceFolderRegistry(host.folder, device, &error)) {
+    if (devicefolder::SaveDeviceFolderRegistry(host.folder, device, &error)) {
         host.savedChanges = device.registry.changeCount;
     } else {
         // The export's own result stands; the next export that finds the change unsaved tries again.

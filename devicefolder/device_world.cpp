@@ -1,4 +1,4 @@
-#include "sim/device_world.h"
+#include "devicefolder/device_world.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,9 +6,13 @@
 #include <iterator>
 
 #include "sim/device.h"
-#include "sim/json_lines.h"
+#include "devicefolder/json_lines.h"
 
-namespace sim {
+namespace devicefolder {
+
+using sim::AccessPoint;
+using sim::Security;
+
 namespace {
 
 using Json = nlohmann::json;
@@ -215,4 +219,4 @@ void ApplyWorld(const DeviceWorld& world, Device& device) {
     device.clock.realTime = world.realTime;
 }
 
-}  // namespace sim
+}  // namespace devicefolder

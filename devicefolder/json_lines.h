@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-namespace sim {
+namespace devicefolder {
 
 // The line (from 1) of the character at offset.
 std::size_t LineAt(std::string_view text, std::size_t offset);
@@ -46,4 +46,4 @@ private:
     const char** reached_;
 };
 
-}  // namespace sim
+}  // namespace devicefolder

@@ -10,7 +10,9 @@
 
 #include "sim/registry.h"
 
-namespace sim {
+namespace devicefolder {
+
+using sim::Registry;
 
 // Parses the bytes of a .reg file (UTF-16LE with its byte-order mark, as regedit writes,
 // or UTF-8) into registry. On a malformed file returns false with error set to a message
@@ -24,4 +26,4 @@ bool LoadRegFile(const std::filesystem::path& file, Registry& registry, std::str
 // Writes atomically: a temporary file in the same folder, then a rename over the old one.
 bool SaveRegFile(const std::filesystem::path& file, const Registry& registry, std::string* error);
 
-}  // namespace sim
+}  // namespace devicefolder

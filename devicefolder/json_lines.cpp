@@ -1,10 +1,10 @@
-#include "sim/json_lines.h"
+#include "devicefolder/json_lines.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace devicefolder {
 namespace {
 
 using Json = nlohmann::json;
@@ -91,4 +91,4 @@ std::size_t LineOfValue(std::string_view text, const Json::json_pointer& where) 
     return LineFinder(text, where).find();
 }
 
-}  // namespace sim
+}  // namespace devicefolder

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace devicefolder {
 
 // A temporary file in the same folder, written and flushed to the disk, then renamed over
 // file. On failure the temporary is removed, file is as it was, and error names the file.
@@ -16,4 +16,4 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<ui
 // The whole content of a file; false with error naming the file when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error);
 
-}  // namespace sim
+}  // namespace devicefolder

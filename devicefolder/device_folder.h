@@ -11,7 +11,9 @@
 
 #include "sim/device.h"
 
-namespace sim {
+namespace devicefolder {
+
+using sim::Device;
 
 // A handheld as it comes before the library first runs, written into dir (created when
 // missing). Refused when dir already holds a device.
@@ -25,4 +27,4 @@ std::unique_ptr<Device> OpenDeviceFolder(const std::filesystem::path& dir, std::
 // Writes registry.reg atomically.
 bool SaveDeviceFolderRegistry(const std::filesystem::path& dir, const Device& device, std::string* error);
 
-}  // namespace sim
+}  // namespace devicefolder
