@@ -6,7 +6,7 @@ set -euo pipefail
 
 declare -A needs=(
   [host]="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev python3"
-  [win32]="cmake make python3 g++-mingw-w64-x86-64 wine wine64 googletest"
+  [win32]="cmake make python3 g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest"
 )
 
 groups=("$@")
@@ -26,5 +26,14 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
+# A package of another architecture (wine32:i386) needs that architecture enabled first.
+for package in "${missing[@]}"; do
+  arch="${package#*:}"
+  [ "$arch" != "$package" ] || continue
+  if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    echo "Adding the $arch architecture" >&2
+    dpkg --add-architecture "$arch"
+  fi
+done
 apt-get update -qq >&2
 apt-get install -y -qq "${missing[@]}" >&2
