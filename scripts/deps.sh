@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are on this machine: installs the missing
 # ones when run as root, otherwise names them and stops.
-# Usage: scripts/deps.sh [host] [win32]
+# Usage: scripts/deps.sh [host] [win32] [arm]
 set -euo pipefail
 
 declare -A needs=(
   [host]="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev python3"
   [win32]="cmake make python3 g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest"
+  # The armhf run-time the tests run on under qemu-arm, with an armhf libpython for the Python tests.
+  [arm]="cmake make g++-arm-linux-gnueabihf qemu-user googletest libcli11-dev nlohmann-json3-dev libc6:armhf libstdc++6:armhf libpython3.11:armhf"
 )
 
 groups=("$@")
