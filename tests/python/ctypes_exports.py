@@ -120,6 +120,11 @@ def main():
                     '"IPv4addr"="10.0.0.60"', '"NumConfigs"=dword:00000002', '"IpAddress"="10.0.0.60"']
         missing = [line for line in expected if line not in reg]
         check("registry.reg in the device folder holds what the exports changed", not missing, f"missing {missing}")
+
+        refused = wlan.connect_ap("ZN-Guest", "123456789", SecurityType.WEP)
+        check("a refusal is a result: connect_ap with a WEP key of 9 digits",
+              refused is WlanResult.RADIO_FAIL and zn_wlanapi.meaning(refused).startswith("the call failed"),
+              f"{refused!r}")
     finally:
         shutil.rmtree(temp, ignore_errors=True)
 

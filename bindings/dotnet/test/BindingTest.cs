@@ -197,6 +197,18 @@ internal static class BindingTest
         Same("ImportConfig", WlanResult.RADIO_SUCCESS, WLanApi.ImportConfig());
         WLanApi.GetAllConfigName(out names);
         SameNames("ImportConfig restores the exported profiles", new string[] { "Desk", "Späti" }, names);
+        Same("ConnectAP to the open ZN-Guest", WlanResult.RADIO_SUCCESS, WLanApi.ConnectAP("ZN-Guest", null, SecurityType.OPEN));
+        Same("ConnectAP with a WEP key of 9 digits is refused", WlanResult.RADIO_FAIL,
+             WLanApi.ConnectAP("ZN-Guest", "123456789", SecurityType.WEP));
+        WlanResult connected = WLanApi.GetCurrentConfig(out index, out current);
+        Check("ConnectAP made ZN-Guest profile 3 and active",
+              connected == WlanResult.RADIO_SUCCESS && index == 3 && current == "ZN-Guest", connected + " " + index + " " + current);
+        Same("RadioDisable", WlanResult.RADIO_SUCCESS, WLanApi.RadioDisable());
+        Same("RadioEnable", WlanResult.RADIO_SUCCESS, WLanApi.RadioEnable());
+        Same("Meaning of RADIO_DELETE_REFUSED", "the active profile may not be deleted",
+             WLanApi.Meaning(WlanResult.RADIO_DELETE_REFUSED));
+        Same("Meaning of an undocumented result", "the library returned a result it does not document",
+             WLanApi.Meaning((WlanResult)9));
         Check("Close", WLanApi.Close(), "Close returned false");
 
         CheckRegistry(File.ReadAllText(Path.Combine(folder, "registry.reg")));
@@ -224,7 +236,8 @@ internal static class BindingTest
             "\"WLANPower\"=dword:00000005",
             "\"ConfigName\"=\"Desk\"",
             "\"ConfigName\"=\"Sp\uffe4ti\"",
-            "\"ActiveConfig\"=dword:00000001",
+            "\"ActiveConfig\"=dword:00000003",
+            "\"ConfigName\"=\"ZN-Guest\"",
             "\"IPv4addr\"=\"10.0.0.50\"",
             "\"IpAddress\"=\"10.0.0.50\"",
         };
