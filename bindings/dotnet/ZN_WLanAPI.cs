@@ -235,8 +235,8 @@ namespace ZN_WLanAPI
     }
 
     /// <summary>The library as an application uses it. A refusal is a result, as in the
-    /// library; only an argument that the call cannot carry at all (a null name, a text too
-    /// long for its field of AddConfigInfo) is an exception.</summary>
+    /// library; only an argument that the call cannot carry at all (a null name or key, a
+    /// text too long for its field of AddConfigInfo) is an exception.</summary>
     public static class WLanApi
     {
         /// <summary>Opens the module gate when the fitted radio module is served.</summary>
@@ -254,7 +254,8 @@ namespace ZN_WLanAPI
         public static WlanResult ConnectAP(string ssid, string key, SecurityType security)
         {
             Required(ssid, "ssid");
-            if (security != SecurityType.OPEN) Required(key, "key");
+            if (security == SecurityType.WEP || security == SecurityType.PSK || security == SecurityType.PSK_ALT)
+                Required(key, "key");
             return (WlanResult)NativeMethods.ZNAPIWLAN_ConnectAP(ssid, key, (int)security);
         }
 

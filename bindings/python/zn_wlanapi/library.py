@@ -7,7 +7,7 @@ import ctypes
 import os
 
 from .records import WCHAR, AddConfigInfo, ConfigNameList, CurrentApInfo, text, wide
-from .results import WlanResult, as_result
+from .results import SecurityType, WlanResult, as_result
 
 _I32 = ctypes.c_int32
 _U32 = ctypes.c_uint32
@@ -75,6 +75,8 @@ class Library:
     def connect_ap(self, ssid, key, security_type):
         """Stores a profile named after the SSID (or reuses the stored one), sets its key and
         makes it active. The key of an open network may be None."""
+        if key is None and security_type in (SecurityType.WEP, SecurityType.PSK, SecurityType.PSK_ALT):
+            raise ValueError("the library reads the key of this security type: it may not be None")
         return as_result(self.dll.ZNAPIWLAN_ConnectAP(wide(ssid), None if key is None else wide(key), security_type))
 
     def add_config(self, profile_name, info):
