@@ -233,28 +233,31 @@ TEST_F(BackupTest, ExportAfterAOneCallConnectionHasNoStaticEntryForIt) {
     EXPECT_TRUE(AllZero(staticIp.data(), staticIp.size()));
 }
 
-// An export that fails leaves the file it was writing exactly as the earlier export left it.
+// An export that fails leaves the earlier pair of files exactly as the earlier export left
+// them, and no temporary beside them.
 struct ExportFault {
     const char* name;
     void (*inject)(sim::Files& files);
-    bool summitReplaced;  // the first file was complete before the fault
 };
 
 const ExportFault kExportFaults[] = {
-    {"VolumeUnknown", [](sim::Files& f) { f.volumes.clear(); }, false},
-    {"SummitCannotBeCreated", [](sim::Files& f) { f.failCreate.insert("ZN_summit.cfg.new"); }, false},
-    {"SummitFirstWriteFails", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 0; }, false},
-    {"SummitWriteFailsPartWay", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 5000; }, false},
-    {"SummitWriteFailsAtTheLastByte", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 12889; }, false},
-    {"StaticCannotBeCreated", [](sim::Files& f) { f.failCreate.insert("ZN_staticIP.cfg.new"); }, true},
-    {"StaticWriteFailsPartWay", [](sim::Files& f) { f.failWriteAfter["ZN_staticIP.cfg.new"] = 4000; }, true},
+    {"VolumeUnknown", [](sim::Files& f) { f.volumes.clear(); }},
+    {"SummitCannotBeCreated", [](sim::Files& f) { f.failCreate.insert("ZN_summit.cfg.new"); }},
+    {"SummitFirstWriteFails", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 0; }},
+    {"SummitWriteFailsPartWay", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 5000; }},
+    {"SummitWriteFailsAtTheLastByte", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 12889; }},
+    {"StaticCannotBeCreated", [](sim::Files& f) { f.failCreate.insert("ZN_staticIP.cfg.new"); }},
+    {"StaticFirstWriteFails", [](sim::Files& f) { f.failWriteAfter["ZN_staticIP.cfg.new"] = 0; }},
+    {"StaticWriteFailsPartWay", [](sim::Files& f) { f.failWriteAfter["ZN_staticIP.cfg.new"] = 4000; }},
+    {"StaticWriteFailsAtTheLastByte", [](sim::Files& f) { f.failWriteAfter["ZN_staticIP.cfg.new"] = 7859; }},
+    {"SummitCannotBeReplaced", [](sim::Files& f) { f.failReplace.insert("ZN_summit.cfg"); }},
 };
 
 void PrintTo(const ExportFault& fault, std::ostream* out) { *out << fault.name; }
 
 class ExportFaultTest : public BackupTest, public ::testing::WithParamInterface<ExportFault> {};
 
-TEST_P(ExportFaultTest, EarlierBackupStaysByteForByte) {
+TEST_P(ExportFaultTest, EarlierPairStaysByteForByte) {
     initialise();
     addThreeProfiles();
     ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
@@ -265,13 +268,7 @@ TEST_P(ExportFaultTest, EarlierBackupStaysByteForByte) {
     GetParam().inject(device.files);
     EXPECT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_FAIL);
 
-    const Bytes summit = hostFile("ZN_summit.cfg").value();
-    if (GetParam().summitReplaced) {
-        ASSERT_EQ(summit.size(), kSummitBytes);
-        EXPECT_EQ(Le32At(summit, kCountAt), 4u);
-    } else {
-        EXPECT_EQ(summit, oldSummit);
-    }
+    EXPECT_EQ(hostFile("ZN_summit.cfg").value(), oldSummit);
     EXPECT_EQ(hostFile("ZN_staticIP.cfg").value(), oldStatic);
     EXPECT_EQ(nandFiles(), (std::set<std::string>{"ZN_summit.cfg", "ZN_staticIP.cfg"}));
 }
