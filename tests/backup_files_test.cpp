@@ -505,6 +505,37 @@ TEST_P(ImportCaseTest, StopsWhereTheFileFails) {
 INSTANTIATE_TEST_SUITE_P(Files, ImportCaseTest, ::testing::ValuesIn(kImportCases),
                          [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
+// A static file that does not hold all 20 records is damaged: the import reports it as it
+// reports a missing one, and no static setting is lost to the records it lacks.
+TEST_F(BackupTest, StaticFileThatEndsEarlyIsRefusedAndDestroysNoStaticSetting) {
+    initialise();
+    addProfile("Alpha", "10.0.0.11");
+    addProfile("Bravo", "10.0.0.22");
+    addProfile("Charlie", "10.0.0.33");
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const Bytes staticIp = device.files.read(kStaticIp).value();
+    std::vector<std::map<std::string, sim::RegValue>> staticKeys;
+    for (int n = 1; n <= 3; ++n) staticKeys.push_back(keyValues(StaticKey(n)));
+
+    // Within the third record, within the first, at the end of the 20th entry, one byte short.
+    for (std::size_t length : {std::size_t(786), std::size_t(0), std::size_t(7767), kStaticBytes - 1}) {
+        SCOPED_TRACE(length);
+        device.files.write(kStaticIp, Bytes(staticIp.begin(), staticIp.begin() + std::ptrdiff_t(length)));
+        const std::size_t rebinds = device.network.rebinds.size();
+        const std::size_t lines = device.debugLines.size();
+
+        EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_FAIL);
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(keyValues(StaticKey(n)), staticKeys[std::size_t(n - 1)]) << n;
+        EXPECT_EQ(device.network.rebinds.size(), rebinds);
+        EXPECT_EQ(device.debugLines.size(), lines);
+        // Each profile still takes its own address at its next activation.
+        ASSERT_EQ(ZNAPIWLAN_ActiveConfig(u"Charlie"), RADIO_SUCCESS);
+        EXPECT_EQ(reg.string(kTcpIpKey, "IpAddress"), "10.0.0.33");
+        ASSERT_EQ(ZNAPIWLAN_ActiveConfig(u"Alpha"), RADIO_SUCCESS);
+        EXPECT_EQ(reg.string(kTcpIpKey, "IpAddress"), "10.0.0.11");
+    }
+}
+
 TEST_F(BackupTest, ImportWithoutTheStaticFileSynchronisesFromTheExistingKeys) {
     initialise();
     addThreeProfiles();

@@ -83,18 +83,23 @@ bool WritePair(const NewFile& first, const NewFile& second) {
     return false;
 }
 
-// Reads up to size bytes; a file that ends early leaves the rest as it was (zero). False
-// on a read error.
-bool ReadPart(platform::FileHandle file, void* data, uint32_t size) {
+// Reads up to size bytes into data and reports how many there were; a file that ends early
+// leaves the rest as it was (zero). False on a read error.
+bool ReadPart(platform::FileHandle file, void* data, uint32_t size, uint32_t* done) {
     auto* bytes = static_cast<uint8_t*>(data);
-    uint32_t done = 0;
-    while (done < size) {
+    *done = 0;
+    while (*done < size) {
         uint32_t got = 0;
-        if (!platform::FileRead(file, bytes + done, size - done, &got)) return false;
+        if (!platform::FileRead(file, bytes + *done, size - *done, &got)) return false;
         if (got == 0) break;
-        done += got;
+        *done += got;
     }
     return true;
+}
+
+bool ReadPart(platform::FileHandle file, void* data, uint32_t size) {
+    uint32_t done = 0;
+    return ReadPart(file, data, size, &done);
 }
 
 int32_t Export() {
@@ -138,22 +143,24 @@ bool ReadConfiguration(Configuration& configuration) {
     return ok;
 }
 
+// The whole file is read before the table changes: a file that does not hold all 20
+// records is damaged, and the settings it lacks must not give way to the zeros after its end.
 bool ReadStaticIpTable() {
     platform::FileHandle file;
     if (!platform::FileOpenRead(kStaticIpFile, &file)) return false;
+    uint8_t records[kStaticRecordBytes * kStaticIpEntries] = {};
+    uint32_t got = 0;
+    const bool read = ReadPart(file, records, sizeof records, &got);
+    platform::FileClose(file);
+    if (!read || got != sizeof records) return false;
     ClearStaticIpTable();
-    bool ok = true;
-    for (int i = 0; i < kStaticIpEntries && ok; ++i) {
-        uint8_t record[kStaticRecordBytes] = {};
-        ok = ReadPart(file, record, sizeof record);
-        if (!ok) break;
+    for (int i = 0; i < kStaticIpEntries; ++i) {
         StaticIpConfig entry;
-        std::memcpy(&entry, record, sizeof entry);
+        std::memcpy(&entry, records + kStaticRecordBytes * uint32_t(i), sizeof entry);
         PutStaticIpEntry(i, entry);
         WLAN_SaveStaticIpConfig(entry);
     }
-    platform::FileClose(file);
-    return ok;
+    return true;
 }
 
 int32_t Import() {
