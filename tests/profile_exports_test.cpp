@@ -132,8 +132,9 @@ TEST_F(ProfileExportsTest, SecondConnectReusesTheProfileWithTheNewClientAndKey) 
 TEST_F(ProfileExportsTest, ClientCounterCountsFailuresAndRestartsAfterClose) {
     reg.setDword(kConfigsKey, "ActiveConfig", 1);
     EXPECT_EQ(ZNAPIWLAN_ConnectAP(u"", u"", 0), RADIO_BAD_CONFIG);  // uses up number 1
+    EXPECT_EQ(ZNAPIWLAN_ConnectAP(nullptr, u"", 0), RADIO_FAIL);    // and number 2
     ASSERT_EQ(ZNAPIWLAN_ConnectAP(u"A", nullptr, 0), RADIO_SUCCESS);
-    EXPECT_EQ(reg.string(ProfileKey(1), "ClientName"), "Client2");
+    EXPECT_EQ(reg.string(ProfileKey(1), "ClientName"), "Client3");
     EXPECT_EQ(ZNAPIWLAN_Close(), 1);
     ASSERT_EQ(ZNAPIWLAN_ConnectAP(u"B", nullptr, 0), RADIO_SUCCESS);
     EXPECT_EQ(reg.string(ProfileKey(2), "ClientName"), "Client1");

@@ -131,9 +131,9 @@ using namespace znwlan;
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZNWCHAR* key, int32_t securityType) {
     ExportCall call;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (ssid == nullptr) return RADIO_FAIL;
-    // A failing call still uses up a client number.
+    // Every call past the gate uses up a client number, one that fails included.
     const int32_t clientNumber = AdvanceClientNameCounter();
+    if (ssid == nullptr) return RADIO_FAIL;
     char narrowSsid[kNameBytes];
     if (!InterfaceNameToNarrow(reinterpret_cast<const char16_t*>(ssid), narrowSsid)) return RADIO_BAD_CONFIG;
     const int32_t wepType = WepTypeFor(securityType);
