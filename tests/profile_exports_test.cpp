@@ -230,6 +230,49 @@ TEST_F(ProfileExportsTest, MistakenInputIsRefusedBeforeAnythingIsStored) {
     EXPECT_EQ(ZNAPIWLAN_AddConfig(name32.c_str(), &info), RADIO_SUCCESS);
 }
 
+// A field of the caller's record is looked at only when the call reads it: the key for the
+// security codes that take one, the address strings for a static setting.
+TEST_F(ProfileExportsTest, OnlyTheFieldsTheCallReadsMustEndWithinTheirSize) {
+    struct Case {
+        const char* what;
+        int32_t securityType;
+        int32_t useDHCP;
+        bool keyUnterminated;
+        bool addressesUnterminated;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"open, key unterminated", 0, 1, true, false, RADIO_SUCCESS},
+        {"code 4, key unterminated", 4, 1, true, false, RADIO_SUCCESS},
+        {"code -1, key unterminated", -1, 1, true, false, RADIO_SUCCESS},
+        {"DHCP, addresses unterminated", 0, 1, false, true, RADIO_SUCCESS},
+        {"WEP, key unterminated", 1, 1, true, false, RADIO_BAD_CONFIG},
+        {"code 2, key unterminated", 2, 1, true, false, RADIO_BAD_CONFIG},
+        {"code 3, key unterminated", 3, 1, true, false, RADIO_BAD_CONFIG},
+        {"static, addresses unterminated", 0, 0, false, true, RADIO_BAD_CONFIG},
+    };
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddConfigInfo info = StaticInfo("ZN-Office", "10.0.0.9");
+        info.securityType = c.securityType;
+        info.useDHCP = c.useDHCP;
+        if (c.keyUnterminated) std::fill(std::begin(info.securityKey), std::end(info.securityKey), ZNWCHAR('k'));
+        if (c.addressesUnterminated) {
+            for (ZNWCHAR(*field)[16] : {&info.IPv4addr, &info.SubnetMask, &info.Gateway, &info.DNS1, &info.DNS2,
+                                        &info.WINS1, &info.WINS2})
+                std::fill(std::begin(*field), std::end(*field), ZNWCHAR('1'));
+        }
+        const std::string name = "P" + std::to_string(stored + 1);
+        EXPECT_EQ(ZNAPIWLAN_AddConfig(W(name).c_str(), &info), c.result);
+        if (c.result == RADIO_SUCCESS) ++stored;
+        EXPECT_EQ(numConfigs(), uint32_t(stored));
+        if (c.result != RADIO_SUCCESS) continue;
+        EXPECT_EQ(reg.string(ProfileKey(stored), "ConfigName"), name);
+        EXPECT_EQ(reg.dword(StaticKey(stored), "DHCPenable"), 1u);
+    }
+}
+
 TEST_F(ProfileExportsTest, StaticProfileIsWrittenToTheAdapterWhenActivated) {
     AddConfigInfo info = StaticInfo("ZN-Office", "10.0.0.50");
     ASSERT_EQ(ZNAPIWLAN_AddConfig(u"Desk", &info), RADIO_SUCCESS);

@@ -81,7 +81,9 @@ bool Terminated(const ZNWCHAR (&field)[N], std::size_t maxLength = N - 1) {
 }
 
 bool AddConfigInfoFits(const AddConfigInfo& info) {
-    if (!Terminated(info.SSID, 32) || !Terminated(info.securityKey)) return false;
+    if (!Terminated(info.SSID, 32)) return false;
+    // An open network's key is never read, whatever the field holds.
+    if (WepTypeFor(info.securityType) != 0 && !Terminated(info.securityKey)) return false;
     if (info.useDHCP != 0) return true;
     return Terminated(info.IPv4addr) && Terminated(info.SubnetMask) && Terminated(info.Gateway) &&
            Terminated(info.DNS1) && Terminated(info.DNS2) && Terminated(info.WINS1) && Terminated(info.WINS2);
