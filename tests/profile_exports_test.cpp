@@ -273,6 +273,34 @@ TEST_F(ProfileExportsTest, OnlyTheFieldsTheCallReadsMustEndWithinTheirSize) {
     }
 }
 
+// Whatever the caller's memory holds after an address string's terminator stays out of the
+// static table, its keys and the backup file.
+TEST_F(ProfileExportsTest, AddressStringsAreTakenUpToTheirTerminator) {
+    AddConfigInfo info = StaticInfo("ZN-Office", "10.0.0.50");
+    ZNWCHAR(*fields[])[16] = {&info.IPv4addr, &info.SubnetMask, &info.Gateway, &info.DNS1,
+                               &info.DNS2,     &info.WINS1,      &info.WINS2};
+    for (ZNWCHAR(*field)[16] : fields) {
+        std::size_t length = 0;
+        while ((*field)[length] != 0) ++length;
+        std::fill(*field + length + 1, std::end(*field), ZNWCHAR('9'));
+    }
+    ASSERT_EQ(ZNAPIWLAN_AddConfig(u"Desk", &info), RADIO_SUCCESS);
+    EXPECT_EQ(reg.string(StaticKey(1), "IPv4addr"), "10.0.0.50");
+    EXPECT_EQ(reg.value(StaticKey(1), "WINS2")->data.size(), 2u);
+
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const std::vector<uint8_t> file = device.files.read("\\Nand\\ZN_staticIP.cfg").value();
+    const char* const texts[] = {"10.0.0.50", "255.255.255.0", "10.0.0.254", "10.0.0.1", "10.0.0.2", "10.0.0.3", ""};
+    for (std::size_t k = 0; k < 7; ++k) {
+        std::vector<uint8_t> expected(32, 0);
+        for (std::size_t i = 0; texts[k][i] != 0; ++i) expected[2 * i] = uint8_t(texts[k][i]);
+        const std::size_t at = 72 + 32 * k;  // the seven strings of entry 0, one after another
+        EXPECT_EQ(std::vector<uint8_t>(file.begin() + std::ptrdiff_t(at), file.begin() + std::ptrdiff_t(at + 32)),
+                  expected)
+            << texts[k];
+    }
+}
+
 TEST_F(ProfileExportsTest, StaticProfileIsWrittenToTheAdapterWhenActivated) {
     AddConfigInfo info = StaticInfo("ZN-Office", "10.0.0.50");
     ASSERT_EQ(ZNAPIWLAN_AddConfig(u"Desk", &info), RADIO_SUCCESS);

@@ -89,9 +89,11 @@ bool AddConfigInfoFits(const AddConfigInfo& info) {
            Terminated(info.DNS1) && Terminated(info.DNS2) && Terminated(info.WINS1) && Terminated(info.WINS2);
 }
 
+// Up to and including the terminator, into a zero-filled field: whatever the caller's memory
+// holds after it stays out of the table, its keys and the backup file.
 template <std::size_t N>
 void CopyWide(char16_t (&to)[N], const ZNWCHAR (&from)[N]) {
-    std::memcpy(to, from, sizeof to);
+    std::memcpy(to, from, BoundedWideLength(reinterpret_cast<const char16_t*>(from), N) * sizeof(char16_t));
 }
 
 StaticIpConfig StaticEntryFor(const char* storedName, const AddConfigInfo& info) {
