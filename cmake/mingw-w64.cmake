@@ -18,5 +18,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
-# The 32-bit import library comes from dlltool (see StdcallExports.cmake).
+# The 32-bit import library comes from dlltool (see stdcall_exports.cmake).
 set(ZNWLAN_DLLTOOL ${ZNWLAN_MINGW_TRIPLET}-dlltool)

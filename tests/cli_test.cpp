@@ -19,7 +19,6 @@
 #include "ZN_WLanAPI.h"
 #include "devicefolder/reg_file.h"
 #include "support/handheld.h"
-#include "support/program_command.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -71,7 +70,7 @@ protected:
         posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-        std::vector<std::string> argText = testsupport::ProgramCommand(ZNWLAN_CLI);
+        std::vector<std::string> argText{ZNWLAN_CLI};
         argText.insert(argText.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : argText) argv.push_back(a.data());
@@ -86,9 +85,9 @@ protected:
 
         Ran run;
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+        const int spawned = posix_spawn(&pid, ZNWLAN_CLI, &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(spawned, 0) << argText.front();
+        EXPECT_EQ(spawned, 0) << ZNWLAN_CLI;
         if (spawned != 0) return run;
         int status = 0;
         ::waitpid(pid, &status, 0);
