@@ -4,11 +4,11 @@
 // its callers rely on it. HKEY_LOCAL_MACHINE is redirected to a scratch key for each test.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <map>
 #include <string>
-#include <type_traits>
 
 #include "ZN_WLanAPI.h"
 #include "linked_caller/stack_probe.h"
@@ -22,7 +22,7 @@ namespace {
 
 // The sixteen exports: name, ordinal, result with the module gate closed ("Wifi" 1, so that
 // Init finds no module it serves).
-#define ZN_EXPORTS(X)                                   \
+#define ZN_EXPORTS(X)                                      \
     X(ZNAPIWLAN_ActiveConfig, 1, MODULE_NOT_SUPPORTED)     \
     X(ZNAPIWLAN_AddConfig, 2, MODULE_NOT_SUPPORTED)        \
     X(ZNAPIWLAN_Close, 3, 1)                               \
