@@ -447,11 +447,12 @@ TEST_F(CliTest, TheDeviceIsTheOptionsElseTheEnvironmentsElseTheBuiltInOne) {
     EXPECT_EQ(Snapshot(dir), dirBefore);
     EXPECT_EQ(Snapshot(other), otherNow);
 
-    // A folder that does not exist yet becomes a fresh device.
-    const fs::path fresh = temp / "fresh";
-    ASSERT_EQ(zn({"--device", fresh.string(), "list"}).exit, 0);
-    EXPECT_TRUE(fs::is_regular_file(fresh / "registry.reg"));
-    EXPECT_TRUE(fs::is_directory(fresh / "Nand"));
+    // A folder that does not exist is no device: nothing is made in its place.
+    const fs::path missing = temp / "missing";
+    const Ran refused = zn({"--device", missing.string(), "list"});
+    EXPECT_EQ(refused.exit, 2) << Show(refused);
+    EXPECT_NE(refused.err.find("zn-wlan device init"), std::string::npos) << Show(refused);
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 ino_t FileIdentity(const fs::path& file) {

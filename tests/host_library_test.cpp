@@ -32,11 +32,14 @@ std::optional<uint32_t> SavedPower(const std::filesystem::path& dir) {
     return reg.dword(kPowerKey, "WLANPower");
 }
 
+// Another program's change of the folder, made the way an export makes it.
 void SavePower(const std::filesystem::path& dir, uint32_t power) {
-    auto device = devicefolder::OpenDeviceFolder(dir, nullptr);
-    ASSERT_TRUE(device);
-    device->registry.setDword(kPowerKey, "WLANPower", power);
-    ASSERT_TRUE(devicefolder::SaveDeviceFolderRegistry(dir, *device, nullptr));
+    auto folder = devicefolder::DeviceFolder::Open(dir, nullptr);
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(folder->enter(nullptr));
+    folder->device().registry.setDword(kPowerKey, "WLANPower", power);
+    ++folder->device().registry.changeCount;
+    ASSERT_TRUE(folder->leave(nullptr));
 }
 
 // The library as a program sees it, loaded afresh.
@@ -81,6 +84,7 @@ void AsProgram(const std::function<void()>& body) {
 TEST(HostLibrary, RunsOnTheFolderItIsGivenAndSavesTheRegistryAfterAChange) {
     TempFolder temp;
     const auto dir = temp / "handheld";
+    ASSERT_TRUE(devicefolder::DeviceFolder::Init(dir, nullptr));
     SavePower(dir, 3);
     AsProgram([&] {
         ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
@@ -90,10 +94,12 @@ TEST(HostLibrary, RunsOnTheFolderItIsGivenAndSavesTheRegistryAfterAChange) {
         EXPECT_EQ(library.setPower(9), 1);
         EXPECT_EQ(SavedPower(dir), 9u);
 
-        // Another program changes the file; an export that changes nothing does not write it.
+        // Another program changes the folder: the next export sees its change, and one that
+        // changes nothing writes nothing.
         SavePower(dir, 5);
-        EXPECT_EQ(Power(library), 9u);
-        EXPECT_EQ(SavedPower(dir), 5u);
+        const std::string saved = ReadBytes(dir / "registry.reg");
+        EXPECT_EQ(Power(library), 5u);
+        EXPECT_EQ(ReadBytes(dir / "registry.reg"), saved);
 
         // Unloading stops the application object, which says so once on the debug output.
         ASSERT_EQ(::dlclose(library.handle), 0);
@@ -101,9 +107,10 @@ TEST(HostLibrary, RunsOnTheFolderItIsGivenAndSavesTheRegistryAfterAChange) {
     });
 }
 
-TEST(HostLibrary, GivesAMissingFolderAFreshHandheld) {
+TEST(HostLibrary, GivesAnEmptyFolderAFreshHandheld) {
     TempFolder temp;
     const auto dir = temp / "new-handheld";
+    std::filesystem::create_directory(dir);
     AsProgram([&] {
         ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
         const Library library = Load();

@@ -73,6 +73,7 @@ def main():
     assert ctypes.sizeof(AddConfigInfo) == 368 and ctypes.sizeof(ConfigNameList) == 1324
     temp = tempfile.mkdtemp(prefix="zn-wlan-python-")
     folder = os.path.join(temp, "handheld")
+    os.mkdir(folder)  # an empty folder: the library makes a fresh handheld in it
     try:
         os.environ["ZN_WLAN_DEVICE"] = folder  # read when the first export runs
         lib = ctypes.CDLL(sys.argv[1])
