@@ -66,25 +66,35 @@ void MakeFilesPrivate(const fs::path& dir) {
 // A child shares its parent's hold of a lock file; it must take a hold of its own, or the
 // two would not keep each other out.
 
-std::mutex liveFoldersMutex;
-std::vector<DeviceFolder*> liveFolders;
+// Function statics: a folder may be opened while the host library is still being loaded,
+// before the globals of this file would have been made.
+struct LiveFolders {
+    std::mutex mutex;
+    std::vector<DeviceFolder*> folders;
+};
+
+LiveFolders& Live() {
+    static LiveFolders live;
+    return live;
+}
 
 void RegisterForFork(DeviceFolder* folder) {
     static std::once_flag installed;
     std::call_once(installed, [] {
-        ::pthread_atfork([] { liveFoldersMutex.lock(); }, [] { liveFoldersMutex.unlock(); },
+        ::pthread_atfork([] { Live().mutex.lock(); }, [] { Live().mutex.unlock(); },
                          [] {
-                             for (DeviceFolder* live : liveFolders) live->afterFork();
-                             liveFoldersMutex.unlock();
+                             for (DeviceFolder* live : Live().folders) live->afterFork();
+                             Live().mutex.unlock();
                          });
     });
-    std::lock_guard<std::mutex> lock(liveFoldersMutex);
-    liveFolders.push_back(folder);
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    Live().folders.push_back(folder);
 }
 
 void UnregisterForFork(DeviceFolder* folder) {
-    std::lock_guard<std::mutex> lock(liveFoldersMutex);
-    liveFolders.erase(std::remove(liveFolders.begin(), liveFolders.end(), folder), liveFolders.end());
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    auto& folders = Live().folders;
+    folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
 }
 
 }  // namespace
