@@ -358,8 +358,10 @@ TEST(SharedFolder, ARunningProgramSeesTheRadioAnotherProgramConnected) {
     });
 }
 
-// Every export of the library, by several threads of one program at once: each result one
-// the library can give, and nothing torn.
+// Every export of the library, by several threads of one program at once. The exports'
+// steps interleave as they may on the device (only each platform call is one step), so a
+// thread may find a profile gone that another deleted: each result must be one the export
+// can give, and nothing may be torn.
 void CallEveryExportFromThreads(const LoadedLibrary& library) {
     constexpr int kThreads = 6;
     constexpr int kRounds = 12;
@@ -377,8 +379,8 @@ void CallEveryExportFromThreads(const LoadedLibrary& library) {
             const AddConfigInfo input = portable::StaticInput(u"ZN-Office", portable::kLagerAddresses);
             for (int round = 0; round < kRounds; ++round) {
                 expectOneOf(library.AddConfig(name.c_str(), &input), {RADIO_SUCCESS, RADIO_FAIL, RADIO_BAD_NAME}, "AddConfig");
-                expectOneOf(library.ActiveConfig(name.c_str()), {RADIO_SUCCESS, RADIO_BAD_NAME, RADIO_POWER_CYCLE_NEEDED},
-                            "ActiveConfig");
+                expectOneOf(library.ActiveConfig(name.c_str()),
+                            {RADIO_SUCCESS, RADIO_FAIL, RADIO_BAD_NAME, RADIO_POWER_CYCLE_NEEDED}, "ActiveConfig");
                 expectOneOf(library.ConnectAP(u"ZN-Office", u"correct horse battery", ZNWLAN_SECURITY_PSK),
                             {RADIO_SUCCESS, RADIO_FAIL, RADIO_POWER_CYCLE_NEEDED, RADIO_BAD_NAME}, "ConnectAP");
                 CurrentApInfo ap{};
@@ -397,8 +399,8 @@ void CallEveryExportFromThreads(const LoadedLibrary& library) {
                 expectOneOf(library.ExportConfig(), {RADIO_SUCCESS, RADIO_FAIL}, "ExportConfig");
                 expectOneOf(library.ImportConfig(), {RADIO_SUCCESS, RADIO_FAIL, RADIO_BAD_CONFIG, RADIO_BAD_NAME},
                             "ImportConfig");
-                expectOneOf(library.DeleteConfig(name.c_str()), {RADIO_SUCCESS, RADIO_BAD_NAME, RADIO_DELETE_REFUSED},
-                            "DeleteConfig");
+                expectOneOf(library.DeleteConfig(name.c_str()),
+                            {RADIO_SUCCESS, RADIO_FAIL, RADIO_BAD_NAME, RADIO_DELETE_REFUSED}, "DeleteConfig");
                 uint32_t power = 0;
                 expectOneOf(library.SetPower(uint32_t(t)), {1}, "SetPower");
                 expectOneOf(library.GetPower(&power), {1}, "GetPower");
