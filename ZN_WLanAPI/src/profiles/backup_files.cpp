@@ -117,7 +117,7 @@ int32_t Export() {
 
     // Each record carries the first 93 bytes of the entry after it, as the file always has.
     uint8_t staticIp[kStaticRecordBytes * kStaticIpEntries] = {};
-    const StaticIpTable& table = CurrentStaticIpTable();
+    const auto table = CopyOfStaticIpTable();
     for (int i = 0; i < kStaticIpEntries; ++i) {
         uint8_t* record = staticIp + kStaticRecordBytes * uint32_t(i);
         std::memcpy(record, &table[i], sizeof(StaticIpConfig));
