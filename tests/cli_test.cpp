@@ -424,6 +424,27 @@ TEST_F(CliTest, BadContentInTheFolderIsRefusedWithFileAndLineAndKeptByteForByte)
     }
 }
 
+// The radio stays as the last program left it: what connect did, a separate status shows,
+// and a radio switched off stays off for the next program.
+TEST_F(CliTest, TheRadioKeepsItsStateFromOneProgramToTheNext) {
+    const std::string key = "correct horse battery\n";
+    // The first profile after the third-party settings asks for a power cycle; the second
+    // connect joins and rebinds the adapter.
+    on({"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, key);
+    ASSERT_EQ(on({"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, key).exit, 0);
+    const json connected = json::parse(on({"--json", "status"}).out);
+    EXPECT_EQ(connected["state"], "AUTHENTICATED");
+    EXPECT_EQ(connected["apMac"], "00:17:9a:10:20:30");
+    EXPECT_EQ(connected["clientIp"], "10.0.0.17");  // the access point's lease
+
+    ASSERT_EQ(on({"radio", "off"}).exit, 0);
+    const json off = json::parse(on({"--json", "status"}).out);
+    EXPECT_EQ(off["state"], "NOT_ASSOCIATED");
+    EXPECT_EQ(off["apMac"], "00:00:00:00:00:00");
+    ASSERT_EQ(on({"radio", "on"}).exit, 0);
+    EXPECT_EQ(json::parse(on({"--json", "status"}).out)["state"], "AUTHENTICATED");
+}
+
 TEST_F(CliTest, TheDeviceIsTheOptionsElseTheEnvironmentsElseTheBuiltInOne) {
     const fs::path other = temp / "other";
     ASSERT_EQ(zn({"device", "init", other.string()}).exit, 0);
