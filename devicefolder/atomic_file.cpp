@@ -95,11 +95,11 @@ bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& byte
                               std::to_string(kLargestFolderFile >> 20) + " MiB a device folder's file may have",
                     0, error);
     }
-    bytes.clear();
-    bytes.reserve(std::size_t(info.st_size));
-    uint8_t chunk[16384];
+    // One read for the whole file as its size says, and one more to see it ends there.
+    bytes.assign(std::size_t(info.st_size) + 1, 0);
+    std::size_t done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int code = errno;
@@ -107,14 +107,17 @@ bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& byte
             return Fail(file, "cannot read", code, error);
         }
         if (n == 0) break;
+        done += std::size_t(n);
+        if (done < bytes.size()) continue;
         // A file that grows while it is read is still held to the limit.
-        if (bytes.size() + std::size_t(n) > kLargestFolderFile) {
+        if (bytes.size() > kLargestFolderFile) {
             ::close(fd);
             return Fail(file, "larger than a device folder's file may be", 0, error);
         }
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        bytes.resize(bytes.size() * 2);
     }
     ::close(fd);
+    bytes.resize(done);
     return true;
 }
 
@@ -141,14 +144,16 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder) {
     }
 }
 
-bool MakePrivateFolder(const std::filesystem::path& folder, std::string* error) {
+bool MakePrivateFolder(const std::filesystem::path& folder, std::string* error, bool* tightened) {
     std::error_code ignored;
     if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), ignored);
     if (::mkdir(folder.c_str(), kPrivateFolder) != 0 && errno != EEXIST) return Fail(folder, "cannot make the folder", errno, error);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return Fail(folder, "not a folder", 0, error);
     // Only its owner can tighten it; a folder of someone else's stays as it is.
-    if ((info.st_mode & 07777) != kPrivateFolder && info.st_uid == ::geteuid()) ::chmod(folder.c_str(), kPrivateFolder);
+    const bool loose = (info.st_mode & 07777) != kPrivateFolder && info.st_uid == ::geteuid();
+    if (loose) ::chmod(folder.c_str(), kPrivateFolder);
+    if (tightened != nullptr) *tightened = loose;
     return true;
 }
 

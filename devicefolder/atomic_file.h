@@ -35,7 +35,8 @@ void AppendLine(const std::filesystem::path& file, const std::string& line);
 // safe while nobody writes in the folder: under the folder's lock.
 void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
-// Makes the folder private to its owner (0700), creating it when missing.
-bool MakePrivateFolder(const std::filesystem::path& folder, std::string* error);
+// Makes the folder private to its owner (0700), creating it when missing. tightened (when
+// given) says whether it was not private before.
+bool MakePrivateFolder(const std::filesystem::path& folder, std::string* error, bool* tightened = nullptr);
 
 }  // namespace devicefolder

@@ -47,8 +47,9 @@ int OpenLockFile(const fs::path& dir) {
     return ::open((dir / kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
-// Files that an earlier version, or a hand, made with looser modes are brought back to the
-// owner's alone.
+// A folder that was not private was made by an earlier version or by hand: its files, and
+// its Nand volume, are brought back to the owner's alone too. Every file the library makes
+// itself is 0600 from the start.
 void MakeFilesPrivate(const fs::path& dir) {
     std::error_code ignored;
     for (const fs::path& folder : {dir, dir / "Nand"}) {
@@ -271,7 +272,8 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::strin
         return Refuse(error, dir.string() + ": no device folder here; make one with: zn-wlan device init " + dir.string());
     if (!fs::is_directory(dir, failure)) return Refuse(error, dir.string() + ": not a folder");
     if (fs::is_empty(dir, failure)) return Init(dir, error);
-    if (!MakePrivateFolder(dir, error)) return nullptr;
+    bool tightened = false;
+    if (!MakePrivateFolder(dir, error, &tightened)) return nullptr;
     const int lockFile = OpenLockFile(dir);
     if (lockFile < 0) return Refuse(error, (dir / kLockFile).string() + ": cannot open: " + std::strerror(errno));
     std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, lockFile));
@@ -279,7 +281,7 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::strin
     // Under the lock nobody writes: whatever temporary lies here was left by a program killed
     // while it saved.
     RemoveStaleTemporaries(dir);
-    MakeFilesPrivate(dir);
+    if (tightened) MakeFilesPrivate(dir);
     Loaded loaded;
     if (!folder->load(loaded, error)) {
         folder->unlock();
