@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the host build, the sanitizer build, the Windows
-# build under Wine, and the fuzz targets for a bounded time. Ends with one summary line.
+# Builds everything and runs every test: the host build, the same under AddressSanitizer with
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, the Windows build under Wine, and the
+# fuzz targets for a bounded time. Ends with one summary line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -8,7 +9,7 @@ scripts/deps.sh host
 results="$(mktemp)"
 trap 'rm -f "$results"' EXIT
 
-for preset in default asan; do
+for preset in default asan tsan; do
   echo "== $preset: build" >&2
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"

@@ -424,6 +424,27 @@ TEST_F(CliTest, BadContentInTheFolderIsRefusedWithFileAndLineAndKeptByteForByte)
     }
 }
 
+// The radio stays as the last program left it: what connect did, a separate status shows,
+// and a radio switched off stays off for the next program.
+TEST_F(CliTest, TheRadioKeepsItsStateFromOneProgramToTheNext) {
+    const std::string key = "correct horse battery\n";
+    // The first profile after the third-party settings asks for a power cycle; the second
+    // connect joins and rebinds the adapter.
+    on({"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, key);
+    ASSERT_EQ(on({"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, key).exit, 0);
+    const json connected = json::parse(on({"--json", "status"}).out);
+    EXPECT_EQ(connected["state"], "AUTHENTICATED");
+    EXPECT_EQ(connected["apMac"], "00:17:9a:10:20:30");
+    EXPECT_EQ(connected["clientIp"], "10.0.0.17");  // the access point's lease
+
+    ASSERT_EQ(on({"radio", "off"}).exit, 0);
+    const json off = json::parse(on({"--json", "status"}).out);
+    EXPECT_EQ(off["state"], "NOT_ASSOCIATED");
+    EXPECT_EQ(off["apMac"], "00:00:00:00:00:00");
+    ASSERT_EQ(on({"radio", "on"}).exit, 0);
+    EXPECT_EQ(json::parse(on({"--json", "status"}).out)["state"], "AUTHENTICATED");
+}
+
 TEST_F(CliTest, TheDeviceIsTheOptionsElseTheEnvironmentsElseTheBuiltInOne) {
     const fs::path other = temp / "other";
     ASSERT_EQ(zn({"device", "init", other.string()}).exit, 0);
@@ -447,11 +468,12 @@ TEST_F(CliTest, TheDeviceIsTheOptionsElseTheEnvironmentsElseTheBuiltInOne) {
     EXPECT_EQ(Snapshot(dir), dirBefore);
     EXPECT_EQ(Snapshot(other), otherNow);
 
-    // A folder that does not exist yet becomes a fresh device.
-    const fs::path fresh = temp / "fresh";
-    ASSERT_EQ(zn({"--device", fresh.string(), "list"}).exit, 0);
-    EXPECT_TRUE(fs::is_regular_file(fresh / "registry.reg"));
-    EXPECT_TRUE(fs::is_directory(fresh / "Nand"));
+    // A folder that does not exist is no device: nothing is made in its place.
+    const fs::path missing = temp / "missing";
+    const Ran refused = zn({"--device", missing.string(), "list"});
+    EXPECT_EQ(refused.exit, 2) << Show(refused);
+    EXPECT_NE(refused.err.find("zn-wlan device init"), std::string::npos) << Show(refused);
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 ino_t FileIdentity(const fs::path& file) {

@@ -31,11 +31,14 @@ std::filesystem::path TemporaryFolder() {
 int RunDemo(const Options& options) {
     const std::filesystem::path folder = TemporaryFolder();
     std::string error;
-    std::unique_ptr<sim::Device> device = folder.empty() ? nullptr : devicefolder::InitDeviceFolder(folder / "handheld", &error);
-    if (!device) {
+    std::unique_ptr<devicefolder::DeviceFolder> handheld =
+        folder.empty() ? nullptr : devicefolder::DeviceFolder::Init(folder / "handheld", &error);
+    if (!handheld) {
         std::cerr << "zn-wlan demo: cannot make a temporary device: " << error << "\n";
         return 2;
     }
+    // One program's tour: the device stays in this process's memory from step to step.
+    sim::Device* device = &handheld->device();
     sim::UseDevice use(*device);
     Options stepOptions = options;
     stepOptions.showSecrets = false;

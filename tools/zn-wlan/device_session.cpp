@@ -5,34 +5,62 @@
 #include <iostream>
 
 #include "report.h"
-#include "devicefolder/device_folder.h"
 
 namespace znwlan_cli {
 
+namespace {
+
+DeviceSession* current = nullptr;
+
+}  // namespace
+
 std::unique_ptr<DeviceSession> DeviceSession::Open(const std::filesystem::path& folder, std::string* error) {
     std::unique_ptr<DeviceSession> session(new DeviceSession());
-    session->folder_ = folder;
-    if (folder.empty()) session->device_ = std::make_unique<sim::Device>();
-    else session->device_ = devicefolder::OpenDeviceFolder(folder, error);
-    if (!session->device_) return nullptr;
-    session->loadedChanges_ = session->device_->registry.changeCount;
-    sim::SetCurrent(session->device_.get());
+    if (folder.empty()) {
+        session->builtIn_ = std::make_unique<sim::Device>();
+    } else {
+        session->folder_ = devicefolder::DeviceFolder::Open(folder, error);
+        if (!session->folder_) return nullptr;
+        current = session.get();
+        sim::SetExportBrackets({&DeviceSession::StartExport, &DeviceSession::FinishExport});
+    }
+    sim::SetCurrent(&session->device());
     return session;
 }
 
-DeviceSession::~DeviceSession() { sim::SetCurrent(nullptr); }
+DeviceSession::~DeviceSession() {
+    sim::SetCurrent(nullptr);
+    sim::SetExportBrackets({});
+    current = nullptr;
+}
 
-bool DeviceSession::save(std::string* error) {
-    if (folder_.empty() || device_->registry.changeCount == loadedChanges_) return true;
-    if (!devicefolder::SaveDeviceFolderRegistry(folder_, *device_, error)) return false;
-    loadedChanges_ = device_->registry.changeCount;
+bool DeviceSession::StartExport() {
+    std::string error;
+    if (current->folder_->enter(&error)) return true;
+    if (current->fault_.empty()) current->fault_ = error;
+    return false;
+}
+
+void DeviceSession::FinishExport() {
+    std::string error;
+    if (!current->folder_->leave(&error) && current->fault_.empty()) current->fault_ = error;
+}
+
+bool DeviceSession::look(const std::function<void(sim::Device&)>& look, std::string* error) {
+    if (!folder_) {
+        look(*builtIn_);
+        return true;
+    }
+    devicefolder::DeviceFolder::Span span(*folder_, error);
+    if (!span) return false;
+    look(folder_->device());
     return true;
 }
 
 int InitFolderVerb(const std::filesystem::path& folder, const Options& options) {
     std::string error;
     // The device is made and written; nothing runs on it, so no device time passes.
-    if (!devicefolder::InitDeviceFolder(folder, &error)) return ReportRefusal("device init", error, options);
+    if (!devicefolder::DeviceFolder::Init(folder, &error)) return ReportRefusal("device init", error, options);
     if (options.json)
         std::cout << nlohmann::json{{"verb", "device init"}, {"ok", true}, {"device", folder.string()}, {"deviceTimeMs", 0}}.dump()
                   << std::endl;

@@ -1,13 +1,16 @@
-// The simulated handheld a command runs on: a device folder, or the built-in default kept in
-// memory for the one run.
+// The simulated handheld a command runs on: a device folder, shared with every other
+// program on it (each export takes the folder's lock, catches up and saves), or the built-in
+// default kept in memory for the one run.
 #pragma once
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "devicefolder/device_folder.h"
 #include "outcome.h"
 #include "sim/device.h"
 
@@ -15,19 +18,25 @@ namespace znwlan_cli {
 
 class DeviceSession {
 public:
-    // folder empty: the built-in default device.
+    // folder empty: the built-in default device. One session at a time in a process.
     static std::unique_ptr<DeviceSession> Open(const std::filesystem::path& folder, std::string* error);
     ~DeviceSession();
 
-    sim::Device& device() { return *device_; }
-    // Persists the registry of a folder device when the command changed it.
-    bool save(std::string* error);
+    sim::Device& device() { return folder_ ? folder_->device() : *builtIn_; }
+    // Runs look on the device as it stands in the folder now, under the folder's lock: for a
+    // verb that reads the device itself between exports.
+    bool look(const std::function<void(sim::Device&)>& look, std::string* error);
+    // The first fault of the folder that made an export fail, or empty.
+    const std::string& fault() const { return fault_; }
 
 private:
     DeviceSession() = default;
-    std::filesystem::path folder_;
-    std::unique_ptr<sim::Device> device_;
-    uint64_t loadedChanges_ = 0;
+    static bool StartExport();
+    static void FinishExport();
+
+    std::unique_ptr<devicefolder::DeviceFolder> folder_;
+    std::unique_ptr<sim::Device> builtIn_;
+    std::string fault_;
 };
 
 // `zn-wlan device init DIR`.

@@ -139,7 +139,9 @@ int main(int argc, char** argv) {
         } else if (remove->parsed()) {
             outcome = Delete(name);
         } else if (status->parsed()) {
-            outcome = Status(session->device());
+            // Reads the device beside the export: under the folder's lock, as one look.
+            if (!session->look([&](sim::Device& device) { outcome = Status(device); }, &error))
+                return ReportRefusal(verb, error, options);
         } else if (radio->parsed()) {
             outcome = Radio(action);
         } else if (power->parsed()) {
@@ -149,10 +151,12 @@ int main(int argc, char** argv) {
         } else if (importVerb->parsed()) {
             outcome = Import();
         } else if (show->parsed()) {
-            outcome = BackupShow(session->device(), options);
+            if (!session->look([&](sim::Device& device) { outcome = BackupShow(device, options); }, &error))
+                return ReportRefusal(verb, error, options);
         }
     }
     const uint64_t took = session->device().clock.now() - started;
-    if (!session->save(&error)) return ReportRefusal(verb, error, options);
+    // An export that could not use the folder failed; the fault is what a person needs to hear.
+    if (!session->fault().empty()) return ReportRefusal(verb, session->fault(), options);
     return Report(verb, outcome, took, options);
 }
