@@ -1,14 +1,11 @@
 // The simulated handheld a command runs on: a device folder, or the built-in default kept in
-// memory for the one run.
+// memory for the one run. Whether the folder is there is checked before (device_check.h).
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "outcome.h"
 #include "sim/device.h"
 
 namespace znwlan_cli {
@@ -28,23 +25,6 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<sim::Device> device_;
     uint64_t loadedChanges_ = 0;
-};
-
-// `zn-wlan device init DIR`.
-int InitFolderVerb(const std::filesystem::path& folder, const Options& options);
-
-// Shows on a terminal how much device time a long wait has taken so far.
-class ProgressLine {
-public:
-    ProgressLine(sim::Device& device, bool enabled);
-    ~ProgressLine();
-    ProgressLine(const ProgressLine&) = delete;
-    ProgressLine& operator=(const ProgressLine&) = delete;
-
-private:
-    std::atomic<bool> done_{false};
-    bool shown_ = false;
-    std::thread thread_;
 };
 
 }  // namespace znwlan_cli
