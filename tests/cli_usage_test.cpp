@@ -33,7 +33,7 @@ TEST_F(CliTest, UsageErrorsExitTwoWithTheParsersMessageAndTheNearestVerbs) {
         {{"list", "extra"}, "zn-wlan list: The following argument was not expected: extra\n", {}},
         {{"status", "--frob"}, "zn-wlan status: The following argument was not expected: --frob\n", {}},
         {{"connect", "ZN-Guest", "--wait"}, "zn-wlan connect: --wait: 1 required", {}},
-        {{"--device"}, "--device: 1 required TEXT missing", {}},
+        {{"--device"}, "zn-wlan: --device: 1 required DIR missing\n", {}},
     };
     for (const Usage& c : cases) {
         const auto before = Snapshot(dir);

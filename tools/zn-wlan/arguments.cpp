@@ -121,7 +121,7 @@ CLI::Validator Seconds() {
             if (Milliseconds(text) > 3600u * 1000u) return problem;
             return {};
         },
-        "SECONDS");
+        "");
 }
 
 std::vector<std::string> SplitPair(const std::string& text) {

@@ -9,6 +9,7 @@ namespace {
 void AddWaitOptions(CLI::App* verb, Request& request) {
     auto* wait = verb->add_option("--wait", request.waitSeconds,
                                   "seconds of device time to wait for the radio to connect (default 15)")
+                     ->type_name("SECONDS")
                      ->check(Seconds());
     verb->add_flag("--no-wait", request.noWait, "do not wait: report the connection as it is")->excludes(wait);
 }
@@ -16,8 +17,11 @@ void AddWaitOptions(CLI::App* verb, Request& request) {
 std::pair<CLI::Option*, CLI::Option*> AddKeyOptions(CLI::App* verb, Request& request) {
     auto* key = verb->add_option("--key", request.key,
                                  "the key; - reads it from standard input (asked for, without echo, on a terminal). "
-                                 "A key given here is visible to every user in the process list");
-    auto* file = verb->add_option("--key-file", request.keyFile, "read the key from the first line of FILE")->excludes(key);
+                                 "A key given here is visible to every user in the process list")
+                    ->type_name("KEY|-");
+    auto* file = verb->add_option("--key-file", request.keyFile, "read the key from the first line of FILE")
+                     ->type_name("FILE")
+                     ->excludes(key);
     return {key, file};
 }
 
@@ -30,7 +34,7 @@ CommandLine::CommandLine() {
     app.footer(std::string(kExitStatusHelp) +
                "\n\nThe device: --device DIR, else $ZN_WLAN_DEVICE, else a built-in handheld that lasts for one command.\n"
                "Keys appear in no output unless --show-secrets is given. JSON shapes: docs/zn-wlan.md.");
-    app.add_option("--device", request.deviceOption, "device folder made by `zn-wlan device init DIR`");
+    app.add_option("--device", request.deviceOption, "device folder made by `zn-wlan device init DIR`")->type_name("DIR");
     app.add_flag("--json", request.options.json, "print one JSON object, whatever the outcome");
     app.add_flag("--verbose", request.options.verbose, "also say on standard error how much device time the verb took");
 
@@ -42,6 +46,7 @@ CommandLine::CommandLine() {
     connect = app.add_subcommand("connect", "connect to an access point in one call (a profile named after the SSID)");
     connect->add_option("SSID", request.ssid, "the network's name")->required()->check(ProfileName());
     connect->add_option("--security", request.security, "open (the default), wep, wpa-psk or wpa2-psk")
+        ->type_name("KIND")
         ->check(CLI::IsMember(kSecurityNames));
     const auto connectKey = AddKeyOptions(connect, request);
     AddWaitOptions(connect, request);
@@ -53,6 +58,7 @@ CommandLine::CommandLine() {
     add->add_option("NAME", request.name, "the profile's name")->required()->check(ProfileName());
     add->add_option("--ssid", request.ssid, "the network's name")->required()->check(ProfileName());
     add->add_option("--security", request.security, "open (the default), wep, wpa-psk or wpa2-psk")
+        ->type_name("KIND")
         ->check(CLI::IsMember(kSecurityNames));
     const auto addKey = AddKeyOptions(add, request);
     keyOptions_ = {connectKey.first, addKey.first};

@@ -33,7 +33,7 @@ public:
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
 
-    CLI::App app{"zn-wlan: the handheld's wireless LAN library from the command line, on a simulated handheld"};
+    CLI::App app{"zn-wlan: the handheld's wireless LAN library from the command line, on a simulated handheld", "zn-wlan"};
     Request request;  // the parsed values land here
 
     CLI::App *deviceInit, *demo, *connect, *add, *activate, *current, *list, *show, *remove, *status, *radio, *power,

@@ -136,7 +136,7 @@ Outcome AwaitConnection(sim::Device& device, Outcome outcome, const Target& targ
     outcome.data["connection"] = ConnectionJson(c);
     outcome.data["waitedMs"] = waited;
     if (Reached(c, target)) {
-        outcome.text = connected + (outcome.text.empty() ? "" : "\n" + outcome.text) + "\n" + ConnectionText(c);
+        outcome.text = (outcome.text.empty() ? "" : outcome.text + "\n") + connected + "\n" + ConnectionText(c);
         return outcome;
     }
     outcome.status = ExitStatus::NotConnected;
