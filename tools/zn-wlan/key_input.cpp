@@ -50,8 +50,9 @@ std::optional<std::string> FromStandardInput(const std::string& prompt, std::str
     std::string line;
     bool read = false;
     if (::isatty(STDIN_FILENO) != 0) {
-        std::cerr << prompt << std::flush;
+        // Echo goes off before the prompt shows, so that nothing typed after it is echoed.
         NoEcho quiet;
+        std::cerr << prompt << std::flush;
         read = static_cast<bool>(std::getline(std::cin, line));
     } else {
         read = static_cast<bool>(std::getline(std::cin, line));

@@ -32,7 +32,8 @@ Outcome Radio(sim::Device& device, const std::string& action, const WaitSetting&
     ZNAPIWLAN_GetCurrentConfig(&index, name);
     const auto profile = index == 0 ? std::nullopt : FindProfile(FromWide(name));
     if (!profile) {
-        outcome.text = done + "; the ThirdPartyConfig settings are active, so there is no profile to wait for";
+        outcome.text = done + (index == 0 ? "; the ThirdPartyConfig settings are active, so there is no profile to wait for"
+                                          : "; the active profile cannot be read, so there is nothing to wait for");
         return WithConnection(std::move(outcome));
     }
     Target target;
