@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A needs=(
-  [host]="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev python3"
+  [host]="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev python3 mono-mcs mono-runtime"
   [win32]="cmake make python3 g++-mingw-w64-x86-64 wine wine64 googletest"
 )
 

@@ -118,7 +118,7 @@ bool Files::close(uintptr_t handle) {
 bool Files::replace(const char16_t* source, const char16_t* target) {
     auto from = hostPath(source);
     auto to = hostPath(target);
-    if (!from || !to) return false;
+    if (!from || !to || failReplace.count(to->filename().string())) return false;
     std::error_code error;
     std::filesystem::rename(*from, *to, error);
     return !error;

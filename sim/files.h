@@ -39,6 +39,7 @@ public:
     std::set<std::string> failOpen;                 // the file cannot be opened for reading
     std::map<std::string, uint64_t> failWriteAfter; // writes fail once this many bytes are written
     std::map<std::string, uint64_t> failReadAfter;  // reads fail once this many bytes are read
+    std::set<std::string> failReplace;              // nothing can be put in this file's place
 
     std::vector<std::string> volumes{"Nand"};
 

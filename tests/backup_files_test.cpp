@@ -233,28 +233,31 @@ TEST_F(BackupTest, ExportAfterAOneCallConnectionHasNoStaticEntryForIt) {
     EXPECT_TRUE(AllZero(staticIp.data(), staticIp.size()));
 }
 
-// An export that fails leaves the file it was writing exactly as the earlier export left it.
+// An export that fails leaves the earlier pair of files exactly as the earlier export left
+// them, and no temporary beside them.
 struct ExportFault {
     const char* name;
     void (*inject)(sim::Files& files);
-    bool summitReplaced;  // the first file was complete before the fault
 };
 
 const ExportFault kExportFaults[] = {
-    {"VolumeUnknown", [](sim::Files& f) { f.volumes.clear(); }, false},
-    {"SummitCannotBeCreated", [](sim::Files& f) { f.failCreate.insert("ZN_summit.cfg.new"); }, false},
-    {"SummitFirstWriteFails", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 0; }, false},
-    {"SummitWriteFailsPartWay", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 5000; }, false},
-    {"SummitWriteFailsAtTheLastByte", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 12889; }, false},
-    {"StaticCannotBeCreated", [](sim::Files& f) { f.failCreate.insert("ZN_staticIP.cfg.new"); }, true},
-    {"StaticWriteFailsPartWay", [](sim::Files& f) { f.failWriteAfter["ZN_staticIP.cfg.new"] = 4000; }, true},
+    {"VolumeUnknown", [](sim::Files& f) { f.volumes.clear(); }},
+    {"SummitCannotBeCreated", [](sim::Files& f) { f.failCreate.insert("ZN_summit.cfg.new"); }},
+    {"SummitFirstWriteFails", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 0; }},
+    {"SummitWriteFailsPartWay", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 5000; }},
+    {"SummitWriteFailsAtTheLastByte", [](sim::Files& f) { f.failWriteAfter["ZN_summit.cfg.new"] = 12889; }},
+    {"StaticCannotBeCreated", [](sim::Files& f) { f.failCreate.insert("ZN_staticIP.cfg.new"); }},
+    {"StaticFirstWriteFails", [](sim::Files& f) { f.failWriteAfter["ZN_staticIP.cfg.new"] = 0; }},
+    {"StaticWriteFailsPartWay", [](sim::Files& f) { f.failWriteAfter["ZN_staticIP.cfg.new"] = 4000; }},
+    {"StaticWriteFailsAtTheLastByte", [](sim::Files& f) { f.failWriteAfter["ZN_staticIP.cfg.new"] = 7859; }},
+    {"SummitCannotBeReplaced", [](sim::Files& f) { f.failReplace.insert("ZN_summit.cfg"); }},
 };
 
 void PrintTo(const ExportFault& fault, std::ostream* out) { *out << fault.name; }
 
 class ExportFaultTest : public BackupTest, public ::testing::WithParamInterface<ExportFault> {};
 
-TEST_P(ExportFaultTest, EarlierBackupStaysByteForByte) {
+TEST_P(ExportFaultTest, EarlierPairStaysByteForByte) {
     initialise();
     addThreeProfiles();
     ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
@@ -265,13 +268,7 @@ TEST_P(ExportFaultTest, EarlierBackupStaysByteForByte) {
     GetParam().inject(device.files);
     EXPECT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_FAIL);
 
-    const Bytes summit = hostFile("ZN_summit.cfg").value();
-    if (GetParam().summitReplaced) {
-        ASSERT_EQ(summit.size(), kSummitBytes);
-        EXPECT_EQ(Le32At(summit, kCountAt), 4u);
-    } else {
-        EXPECT_EQ(summit, oldSummit);
-    }
+    EXPECT_EQ(hostFile("ZN_summit.cfg").value(), oldSummit);
     EXPECT_EQ(hostFile("ZN_staticIP.cfg").value(), oldStatic);
     EXPECT_EQ(nandFiles(), (std::set<std::string>{"ZN_summit.cfg", "ZN_staticIP.cfg"}));
 }
@@ -507,6 +504,37 @@ TEST_P(ImportCaseTest, StopsWhereTheFileFails) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ImportCaseTest, ::testing::ValuesIn(kImportCases),
                          [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+// A static file that does not hold all 20 records is damaged: the import reports it as it
+// reports a missing one, and no static setting is lost to the records it lacks.
+TEST_F(BackupTest, StaticFileThatEndsEarlyIsRefusedAndDestroysNoStaticSetting) {
+    initialise();
+    addProfile("Alpha", "10.0.0.11");
+    addProfile("Bravo", "10.0.0.22");
+    addProfile("Charlie", "10.0.0.33");
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const Bytes staticIp = device.files.read(kStaticIp).value();
+    std::vector<std::map<std::string, sim::RegValue>> staticKeys;
+    for (int n = 1; n <= 3; ++n) staticKeys.push_back(keyValues(StaticKey(n)));
+
+    // Within the third record, within the first, at the end of the 20th entry, one byte short.
+    for (std::size_t length : {std::size_t(786), std::size_t(0), std::size_t(7767), kStaticBytes - 1}) {
+        SCOPED_TRACE(length);
+        device.files.write(kStaticIp, Bytes(staticIp.begin(), staticIp.begin() + std::ptrdiff_t(length)));
+        const std::size_t rebinds = device.network.rebinds.size();
+        const std::size_t lines = device.debugLines.size();
+
+        EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_FAIL);
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(keyValues(StaticKey(n)), staticKeys[std::size_t(n - 1)]) << n;
+        EXPECT_EQ(device.network.rebinds.size(), rebinds);
+        EXPECT_EQ(device.debugLines.size(), lines);
+        // Each profile still takes its own address at its next activation.
+        ASSERT_EQ(ZNAPIWLAN_ActiveConfig(u"Charlie"), RADIO_SUCCESS);
+        EXPECT_EQ(reg.string(kTcpIpKey, "IpAddress"), "10.0.0.33");
+        ASSERT_EQ(ZNAPIWLAN_ActiveConfig(u"Alpha"), RADIO_SUCCESS);
+        EXPECT_EQ(reg.string(kTcpIpKey, "IpAddress"), "10.0.0.11");
+    }
+}
 
 TEST_F(BackupTest, ImportWithoutTheStaticFileSynchronisesFromTheExistingKeys) {
     initialise();

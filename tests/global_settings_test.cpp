@@ -261,8 +261,9 @@ TEST_F(GlobalSettingsTest, PasswordTextAfterItsLengthIsCleared) {
         {5, RADIO_SUCCESS, 5},
         {120, RADIO_SUCCESS, 120},
         {0, RADIO_SUCCESS, 120},  // no length given: the text stays as it is
-        {121, RADIO_BAD_CONFIG, 120},
-        {0xFFFFFFFF, RADIO_BAD_CONFIG, 120},
+        // A length beyond the block's 120 bytes leaves nothing to clear.
+        {121, RADIO_SUCCESS, 120},
+        {0xFFFFFFFF, RADIO_SUCCESS, 120},
     };
     for (const auto& c : cases) {
         sim::Device fresh(sim::Device::Start::Blank);
@@ -285,6 +286,44 @@ TEST_F(GlobalSettingsTest, PasswordTextAfterItsLengthIsCleared) {
         EXPECT_EQ(FirstDifference(&stored.adminPWD, &record.adminPWD, sizeof stored.adminPWD), -1) << c.length;
     }
     sim::SetCurrent(&device);
+}
+
+// A password block stored by other software unscrambles with this library's seed to any
+// length at all. The library carries it as stored, and every export that rewrites the
+// settings still does so.
+TEST_F(GlobalSettingsTest, PasswordBlockWithALengthBeyondItsTextIsCarriedUnchanged) {
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    reg.setDword(testsupport::kConfigsKey, "ActiveConfig", 1);
+    for (const char* name : {"Office", "Yard", "Dock"}) {
+        AddConfigInfo info{};
+        for (std::size_t i = 0; name[i] != 0; ++i) info.SSID[i] = ZNWCHAR(name[i]);
+        info.useDHCP = 1;
+        const std::u16string wide = testsupport::W(name);
+        ASSERT_EQ(ZNAPIWLAN_AddConfig(wide.c_str(), &info), RADIO_SUCCESS) << name;
+    }
+    CredentialBlock block;
+    for (std::size_t i = 0; i < sizeof block; ++i) reinterpret_cast<uint8_t*>(&block)[i] = uint8_t(0x5A + 3 * i);
+    ASSERT_GT(block.dataLength.getUnsigned(), 120u);
+    reg.createKey(kGlobalConfig);
+    ASSERT_EQ(WriteScrambledBlock(-1, u"adminPWD", reinterpret_cast<const uint8_t*>(&block), kSeedAdminPassword),
+              RADIO_SUCCESS);
+    const std::optional<sim::RegValue> stored = reg.value(kGlobalConfig, "adminPWD");
+    reg.setDword(kGlobalConfig, "RadioState", 1);
+    reg.setDword(kGlobalConfig, "autoProfile", 0xD);  // bits 0, 2 and 3
+
+    // The switch rewrites the whole record, not only RadioState.
+    EXPECT_EQ(ZNAPIWLAN_RadioDisable(), RADIO_SUCCESS);
+    EXPECT_EQ(reg.dword(kGlobalConfig, "RadioState"), 0u);
+    EXPECT_EQ(reg.dword(kGlobalConfig, "Frag"), 2346u);
+    EXPECT_EQ(reg.value(kGlobalConfig, "adminPWD"), stored);
+    // Deleting profile 2 renumbers the mask: bits 0, 2 and 3 become 0 and 2.
+    EXPECT_EQ(ZNAPIWLAN_DeleteConfig(u"Yard"), RADIO_SUCCESS);
+    EXPECT_EQ(reg.dword(kGlobalConfig, "autoProfile"), 0x5u);
+    // The library's own backup goes back in.
+    EXPECT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    reg.deleteValue(kGlobalConfig, "adminPWD");
+    EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_SUCCESS);
+    EXPECT_EQ(reg.value(kGlobalConfig, "adminPWD"), stored);
 }
 
 // ---- ThirdPartyConfig ------------------------------------------------------------------

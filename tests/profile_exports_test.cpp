@@ -132,8 +132,9 @@ TEST_F(ProfileExportsTest, SecondConnectReusesTheProfileWithTheNewClientAndKey) 
 TEST_F(ProfileExportsTest, ClientCounterCountsFailuresAndRestartsAfterClose) {
     reg.setDword(kConfigsKey, "ActiveConfig", 1);
     EXPECT_EQ(ZNAPIWLAN_ConnectAP(u"", u"", 0), RADIO_BAD_CONFIG);  // uses up number 1
+    EXPECT_EQ(ZNAPIWLAN_ConnectAP(nullptr, u"", 0), RADIO_FAIL);    // and number 2
     ASSERT_EQ(ZNAPIWLAN_ConnectAP(u"A", nullptr, 0), RADIO_SUCCESS);
-    EXPECT_EQ(reg.string(ProfileKey(1), "ClientName"), "Client2");
+    EXPECT_EQ(reg.string(ProfileKey(1), "ClientName"), "Client3");
     EXPECT_EQ(ZNAPIWLAN_Close(), 1);
     ASSERT_EQ(ZNAPIWLAN_ConnectAP(u"B", nullptr, 0), RADIO_SUCCESS);
     EXPECT_EQ(reg.string(ProfileKey(2), "ClientName"), "Client1");
@@ -227,6 +228,77 @@ TEST_F(ProfileExportsTest, MistakenInputIsRefusedBeforeAnythingIsStored) {
     EXPECT_FALSE(reg.keyExists(ProfileKey(1)));
     // 32 characters is the most a name may have.
     EXPECT_EQ(ZNAPIWLAN_AddConfig(name32.c_str(), &info), RADIO_SUCCESS);
+}
+
+// A field of the caller's record is looked at only when the call reads it: the key for the
+// security codes that take one, the address strings for a static setting.
+TEST_F(ProfileExportsTest, OnlyTheFieldsTheCallReadsMustEndWithinTheirSize) {
+    struct Case {
+        const char* what;
+        int32_t securityType;
+        int32_t useDHCP;
+        bool keyUnterminated;
+        bool addressesUnterminated;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"open, key unterminated", 0, 1, true, false, RADIO_SUCCESS},
+        {"code 4, key unterminated", 4, 1, true, false, RADIO_SUCCESS},
+        {"code -1, key unterminated", -1, 1, true, false, RADIO_SUCCESS},
+        {"DHCP, addresses unterminated", 0, 1, false, true, RADIO_SUCCESS},
+        {"WEP, key unterminated", 1, 1, true, false, RADIO_BAD_CONFIG},
+        {"code 2, key unterminated", 2, 1, true, false, RADIO_BAD_CONFIG},
+        {"code 3, key unterminated", 3, 1, true, false, RADIO_BAD_CONFIG},
+        {"static, addresses unterminated", 0, 0, false, true, RADIO_BAD_CONFIG},
+    };
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddConfigInfo info = StaticInfo("ZN-Office", "10.0.0.9");
+        info.securityType = c.securityType;
+        info.useDHCP = c.useDHCP;
+        if (c.keyUnterminated) std::fill(std::begin(info.securityKey), std::end(info.securityKey), ZNWCHAR('k'));
+        if (c.addressesUnterminated) {
+            for (ZNWCHAR(*field)[16] : {&info.IPv4addr, &info.SubnetMask, &info.Gateway, &info.DNS1, &info.DNS2,
+                                        &info.WINS1, &info.WINS2})
+                std::fill(std::begin(*field), std::end(*field), ZNWCHAR('1'));
+        }
+        const std::string name = "P" + std::to_string(stored + 1);
+        EXPECT_EQ(ZNAPIWLAN_AddConfig(W(name).c_str(), &info), c.result);
+        if (c.result == RADIO_SUCCESS) ++stored;
+        EXPECT_EQ(numConfigs(), uint32_t(stored));
+        if (c.result != RADIO_SUCCESS) continue;
+        EXPECT_EQ(reg.string(ProfileKey(stored), "ConfigName"), name);
+        EXPECT_EQ(reg.dword(StaticKey(stored), "DHCPenable"), 1u);
+    }
+}
+
+// Whatever the caller's memory holds after an address string's terminator stays out of the
+// static table, its keys and the backup file.
+TEST_F(ProfileExportsTest, AddressStringsAreTakenUpToTheirTerminator) {
+    AddConfigInfo info = StaticInfo("ZN-Office", "10.0.0.50");
+    ZNWCHAR(*fields[])[16] = {&info.IPv4addr, &info.SubnetMask, &info.Gateway, &info.DNS1,
+                               &info.DNS2,     &info.WINS1,      &info.WINS2};
+    for (ZNWCHAR(*field)[16] : fields) {
+        std::size_t length = 0;
+        while ((*field)[length] != 0) ++length;
+        std::fill(*field + length + 1, std::end(*field), ZNWCHAR('9'));
+    }
+    ASSERT_EQ(ZNAPIWLAN_AddConfig(u"Desk", &info), RADIO_SUCCESS);
+    EXPECT_EQ(reg.string(StaticKey(1), "IPv4addr"), "10.0.0.50");
+    EXPECT_EQ(reg.value(StaticKey(1), "WINS2")->data.size(), 2u);
+
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const std::vector<uint8_t> file = device.files.read("\\Nand\\ZN_staticIP.cfg").value();
+    const char* const texts[] = {"10.0.0.50", "255.255.255.0", "10.0.0.254", "10.0.0.1", "10.0.0.2", "10.0.0.3", ""};
+    for (std::size_t k = 0; k < 7; ++k) {
+        std::vector<uint8_t> expected(32, 0);
+        for (std::size_t i = 0; texts[k][i] != 0; ++i) expected[2 * i] = uint8_t(texts[k][i]);
+        const std::size_t at = 72 + 32 * k;  // the seven strings of entry 0, one after another
+        EXPECT_EQ(std::vector<uint8_t>(file.begin() + std::ptrdiff_t(at), file.begin() + std::ptrdiff_t(at + 32)),
+                  expected)
+            << texts[k];
+    }
 }
 
 TEST_F(ProfileExportsTest, StaticProfileIsWrittenToTheAdapterWhenActivated) {

@@ -151,6 +151,39 @@ TEST_F(ProfileListTest, StoredCountAboveTwentyIsTakenAsTwenty) {
     EXPECT_EQ(AddRadioConfig(&extra), RADIO_FAIL);
 }
 
+// A count below zero, left by other software or a damaged registry, means no profile: the
+// list reports none and the next profile goes to Config01.
+TEST_F(ProfileListTest, NegativeCountIsNoProfileAtAll) {
+    for (const uint32_t stored : {0xFFFFFFFFu, 0xFFFFFFECu, 0x80000000u}) {
+        SCOPED_TRACE(stored);
+        sim::Device fresh;
+        sim::SetCurrent(&fresh);
+        testsupport::ResetLibraryForLoad();
+        fresh.registry.setDword(kConfigsKey, "NumConfigs", stored);
+        fresh.registry.setDword(kConfigsKey, "ActiveConfig", 1);
+        ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+
+        int32_t count = 42;
+        ConfigNameList names{};
+        EXPECT_EQ(ZNAPIWLAN_GetAllConfigName(&count, &names), RADIO_SUCCESS);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(GetRadioConfigCount(&count), RADIO_SUCCESS);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(ZNAPIWLAN_DeleteConfig(u"Office"), RADIO_BAD_NAME);
+
+        AddConfigInfo info{};
+        info.SSID[0] = ZNWCHAR('S');
+        info.useDHCP = 1;
+        EXPECT_EQ(ZNAPIWLAN_AddConfig(u"Office", &info), RADIO_SUCCESS);
+        EXPECT_EQ(fresh.registry.dword(kConfigsKey, "NumConfigs"), 1u);
+        EXPECT_EQ(fresh.registry.string(ProfileKey(1), "ConfigName"), "Office");
+        EXPECT_EQ(ZNAPIWLAN_GetAllConfigName(&count, &names), RADIO_SUCCESS);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(ZNAPIWLAN_ActiveConfig(u"Office"), RADIO_SUCCESS);
+    }
+    sim::SetCurrent(&device);
+}
+
 TEST_F(ProfileListTest, CountAndListFollowNumConfigs) {
     int32_t count = 42;
     EXPECT_EQ(GetRadioConfigCount(&count), RADIO_FAIL);

@@ -91,7 +91,7 @@ enum class Twist {
 struct ReconnectCase {
     const char* what;
     std::optional<uint32_t> radioState;
-    bool validSettings;  // false: "Frag" 100, so the stored settings are never rewritten
+    bool stateStored;  // false: the registry refuses every write of "RadioState"
     bool present;
     Twist twist;
     int32_t result;
@@ -111,14 +111,15 @@ TEST_F(RadioControlTest, ReconnectSwitchesOffAndOnAndChecksThatTheRadioCameBack)
         {"on", 1u, true, true, Twist::None, RADIO_SUCCESS, offThenOn, 5650, 2, 4, 2, 1u},
         {"no value counts as on", std::nullopt, true, true, Twist::None, RADIO_SUCCESS, offThenOn, 5650, 2, 4, 2, 1u},
         // RadioState never reaches 0: three attempts of one wait and one read, no RadioOn.
-        {"stuck at 1", 1u, false, true, Twist::None, RADIO_FAIL, {SetRadio(0)}, 850 + 3 * kWaitMs, 3, 4, 1, 1u},
+        {"stuck at 1", 1u, false, true, Twist::None, RADIO_FAIL, {Apply(-1), SetRadio(0)}, 850 + 3 * kWaitMs, 3, 4, 1,
+         1u},
         // RadioOn 2800, one polling wait reads 1, final read.
         {"off", 0u, true, true, Twist::None, RADIO_SUCCESS, onOnly, 3800, 1, 3, 1, 1u},
         // The supplicant runs already: RadioOn takes only its final pause.
         {"other value counts as not on", 2u, true, true, Twist::None, RADIO_SUCCESS, onOnly, 3000, 1, 3, 1, 1u},
         // RadioState stays 0 after RadioOn: all three polling waits, then the final read.
-        {"off, stuck at 0", 0u, false, true, Twist::None, RADIO_FAIL, {SetRadio(1)}, 2800 + 3 * kWaitMs, 3, 5, 1,
-         0u},
+        {"off, stuck at 0", 0u, false, true, Twist::None, RADIO_FAIL, {Apply(-1), SetRadio(1)}, 2800 + 3 * kWaitMs, 3,
+         5, 1, 0u},
         {"on, no driver", 1u, true, false, Twist::None, RADIO_FAIL, {}, 3000, 0, 1, 1, 0u},
         // The refused RadioOn still stored 1, so the polling stops at its first read.
         {"off, no driver", 0u, true, false, Twist::None, RADIO_FAIL, {}, 3000 + kWaitMs, 1, 3, 1, 1u},
@@ -134,8 +135,8 @@ TEST_F(RadioControlTest, ReconnectSwitchesOffAndOnAndChecksThatTheRadioCameBack)
     for (const ReconnectCase& c : cases) {
         SCOPED_TRACE(c.what);
         radioStored(c.radioState);
-        reg.deleteValue(kGlobalConfig, "Frag");
-        if (!c.validSettings) reg.setDword(kGlobalConfig, "Frag", 100);
+        reg.clearFaults();
+        if (!c.stateStored) reg.failSet(kGlobalConfig, "RadioState");
         device.radio.present = c.present;
         device.radio.refuseAll = false;
         device.radio.onSetRadio = [this, twist = c.twist](uint32_t state) {
@@ -155,6 +156,25 @@ TEST_F(RadioControlTest, ReconnectSwitchesOffAndOnAndChecksThatTheRadioCameBack)
         EXPECT_EQ(reg.queriesOf("RadioState") - reads, c.reads + c.switches);
         EXPECT_EQ(radioState(), c.radioStateAfter);
     }
+}
+
+// Other software may have stored a global setting out of its bounds, so that the record as a
+// whole is refused; every switch still takes effect, and the radio follows it.
+TEST_F(RadioControlTest, SwitchesTakeEffectWhenTheStoredSettingsFailTheirCheck) {
+    radioStored(1u);
+    reg.setDword(kGlobalConfig, "Frag", 100);
+    device.radio.requests.clear();
+
+    EXPECT_EQ(ZNAPIWLAN_RadioDisable(), RADIO_SUCCESS);
+    EXPECT_EQ(radioState(), 0u);
+    EXPECT_FALSE(device.world.radioOn());
+    EXPECT_EQ(ZNAPIWLAN_RadioEnable(), RADIO_SUCCESS);
+    EXPECT_EQ(radioState(), 1u);
+    EXPECT_TRUE(device.world.radioOn());
+    EXPECT_EQ(ZNAPIWLAN_RadioReconnect(), RADIO_SUCCESS);
+    EXPECT_EQ(radioState(), 1u);
+    EXPECT_EQ(Commands(device.radio), (std::vector<Sent>{SetRadio(0), SetRadio(1), SetRadio(0), SetRadio(1)}));
+    EXPECT_EQ(reg.dword(kGlobalConfig, "Frag"), 100u);
 }
 
 void* const kWindow = reinterpret_cast<void*>(uintptr_t(0x1000));

@@ -81,14 +81,48 @@ TEST_F(RadioSwitchingTest, TheSupplicantIsAwaitedWithinTwentyFiveReads) {
     }
 }
 
-TEST_F(RadioSwitchingTest, SettingsThatFailTheirCheckAreNotRewrittenButTheRadioStillSwitches) {
-    reg.setDword(kGlobalConfig, "Frag", 100);
-    reg.setDword(kGlobalConfig, "RadioState", 1);
+// Settings written by other software may fail the check that guards the whole record; the
+// switch still takes effect, and of the record only RadioState is stored.
+struct UncheckedCase {
+    const char* what;
+    const char* name;
+    uint32_t value;
+    std::vector<Sent> beforeSwitch;  // what the driver is told of the settings
+};
+
+TEST_F(RadioSwitchingTest, StoredSettingsThatFailTheirCheckStayAsTheyAreButRadioStateFollowsTheSwitch) {
+    const UncheckedCase cases[] = {
+        {"Frag below its bounds", "Frag", 100, {}},
+        {"TxDiversity 2", "TxDiversity", 2, {}},
+        {"PingPayload not a size", "PingPayload", 48, {}},
+        {"negative authTimeout", "authTimeout", 0xFFFFFFFF, {}},
+        // A first word that reads as the command marker is passed on as the command it looks like.
+        {"Frag reads as the command marker", "Frag", 0x5A4E434D, {{0xFFFEDA45, 0x5A4E434D}}},
+    };
     device.supplicant.followDelayMs = 0;
-    EXPECT_EQ(timed(false, RADIO_SUCCESS), 50u);
-    EXPECT_EQ(Commands(device.radio), std::vector<Sent>{SetRadio(0)});
-    EXPECT_EQ(reg.dword(kGlobalConfig, "RadioState"), 1u);
-    EXPECT_FALSE(device.world.radioOn());
+    for (const UncheckedCase& c : cases) {
+        for (const bool on : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (on ? ", on" : ", off"));
+            reg.deleteKey(kGlobalConfig);
+            reg.setDword(kGlobalConfig, c.name, c.value);
+            reg.setDword(kGlobalConfig, "RoamTrigger", 80);
+            reg.setDword(kGlobalConfig, "RadioState", on ? 0 : 1);
+            reg.setDword(kGlobalConfig, "suppRunning", on ? 0 : 1);
+            device.world.setRadio(on ? 0 : 1);
+            device.radio.requests.clear();
+
+            EXPECT_EQ(timed(on, RADIO_SUCCESS), on ? 2000u : 50u);
+            // The driver is not told to apply settings that were not stored.
+            std::vector<Sent> commands = c.beforeSwitch;
+            commands.push_back(SetRadio(on ? 1 : 0));
+            EXPECT_EQ(Commands(device.radio), commands);
+            EXPECT_EQ(device.world.radioOn(), on);
+            EXPECT_EQ(reg.dword(kGlobalConfig, "RadioState"), on ? 1u : 0u);
+            EXPECT_EQ(reg.dword(kGlobalConfig, c.name), c.value);
+            EXPECT_EQ(reg.dword(kGlobalConfig, "RoamTrigger"), 80u);
+            EXPECT_EQ(reg.valueNames(kGlobalConfig).size(), 4u);
+        }
+    }
 }
 
 struct RefusalCase {

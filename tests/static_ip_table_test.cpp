@@ -149,6 +149,50 @@ TEST_F(StaticIpTableTest, CountAbove20UsesTwenty) {
     EXPECT_FALSE(reg.keyExists(StaticKey(21)));
 }
 
+// Either count below zero means no key in use, read alike for the radio's list and for the
+// static keys: no static key is written for a radio list of no profile, and no static key
+// is consulted beyond a static count of none.
+TEST_F(StaticIpTableTest, NegativeCountsAreReadAsZero) {
+    struct Case {
+        const char* what;
+        const char* key;  // whose NumConfigs is negative
+        uint32_t stored;
+    };
+    const Case cases[] = {
+        {"radio count -1", kConfigsKey, 0xFFFFFFFF},
+        {"radio count -2147483648", kConfigsKey, 0x80000000},
+        {"static count -1", kStaticIpKey, 0xFFFFFFFF},
+        {"static count -2147483648", kStaticIpKey, 0x80000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reg.deleteKey("QARN");
+        radioProfiles({"A"});
+        staticKey(1, "A", 0, "10.0.0.1");
+        reg.setDword(c.key, "NumConfigs", c.stored);
+        const bool radioNegative = std::string(c.key) == kConfigsKey;
+
+        ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+        EXPECT_EQ(reg.subkeyNames(kStaticIpKey), std::vector<std::string>{"Configs1"});
+        if (radioNegative) {
+            EXPECT_EQ(reg.dword(kStaticIpKey, "NumConfigs"), 0u);
+            EXPECT_EQ(reg.dword(StaticKey(1), "PROFILELIST"), 7u);  // not written again
+        } else {
+            EXPECT_EQ(reg.dword(kStaticIpKey, "NumConfigs"), 1u);
+            EXPECT_EQ(dhcp(1), 1u);
+            EXPECT_EQ(ip(1), "");
+        }
+
+        // A lookup reads the static count afresh.
+        reg.setDword(kConfigsKey, "NumConfigs", 1);
+        staticKey(1, "A", 0, "10.0.0.1");
+        ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+        reg.setDword(c.key, "NumConfigs", c.stored);
+        znwlan::StaticIpConfig found{};
+        EXPECT_EQ(znwlan::WLAN_FindStaticIpConfig(u"A", &found), radioNegative);
+    }
+}
+
 TEST_F(StaticIpTableTest, SaveReplacesTheEntryOfTheSameName) {
     radioProfiles({"A", "B"});
     ASSERT_EQ(ZNAPIWLAN_Init(), 1);

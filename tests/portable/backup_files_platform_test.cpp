@@ -254,4 +254,36 @@ TEST_F(BackupFilesOnPlatform, ImportWithoutTheStaticFileRestoresTheProfilesOnly)
     ExpectStatic(2, u"Lager", 1, u"");
 }
 
+// An export that cannot write both new files leaves the pair of the earlier export as it
+// was, and no temporary beside it.
+TEST_F(BackupFilesOnPlatform, ExportThatCannotWriteBothFilesKeepsTheEarlierPair) {
+    SetUpConfiguration();
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const auto summit = FileBytes(kSummit);
+    const auto staticIp = FileBytes(kStaticIpFile);
+    // A new generation that differs from the old in both files.
+    const AddConfigInfo dock = portable::StaticInput(u"ZN-Dock", portable::kLagerAddresses);
+    ASSERT_EQ(ZNAPIWLAN_AddConfig(Z(u"Dock"), &dock), RADIO_SUCCESS);
+
+    // The second file first, so that the first one has been written when the export fails;
+    // then the first as well, which stops the export before it writes anything.
+    const struct {
+        const char16_t* blocked;
+        const char16_t* written;  // the temporary written before the export fails, if any
+    } cases[] = {
+        {u"\\Nand\\ZN_staticIP.cfg.new", u"\\Nand\\ZN_summit.cfg.new"},
+        {u"\\Nand\\ZN_summit.cfg.new", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.blocked)));
+        PutFolder(c.blocked);
+        EXPECT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_FAIL);
+        EXPECT_EQ(FileBytes(kSummit), summit);
+        EXPECT_EQ(FileBytes(kStaticIpFile), staticIp);
+        if (c.written != nullptr) {
+            EXPECT_EQ(FileBytes(c.written), std::nullopt);
+        }
+    }
+}
+
 }  // namespace

@@ -70,6 +70,8 @@ protected:
     // and a file created (or truncated) with exactly these bytes.
     static std::optional<std::vector<uint8_t>> FileBytes(const char16_t* path);
     static void PutFile(const char16_t* path, const std::vector<uint8_t>& bytes);
+    // A folder where a file of that name would go, so that no such file can be created.
+    static void PutFolder(const char16_t* path);
 
 private:
     struct Fresh;

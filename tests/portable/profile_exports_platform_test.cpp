@@ -233,4 +233,55 @@ TEST_F(ProfilesOnPlatform, DeletingTheActiveProfileGivesWayToDefault) {
     ExpectDhcpStatic(4, u"Default");
 }
 
+// The device's code page holds few characters. A name or SSID it cannot hold exactly would
+// be stored as another one (two names in Chinese characters both as "??", an A with a
+// macron as "A" on Windows and as "?" on the simulated handheld), so it is refused where it
+// would be stored and names no profile where one is looked up. A name the code page holds
+// is taken as it is, up to 32 characters.
+TEST_F(ProfilesOnPlatform, NamesTheCodePageCannotHoldAreNeverTakenForOthers) {
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    // What the names below would come out as, stored before them.
+    const std::vector<std::u16string> stored = {u"??", u"?", u"A", u"a", u"L\u00f3dz", u"Lodz"};
+    for (const std::u16string& name : stored) {
+        const AddConfigInfo open = portable::DhcpInput(u"ZN-Office", ZNWLAN_SECURITY_OPEN, u"");
+        ASSERT_EQ(ZNAPIWLAN_AddConfig(Z(name.c_str()), &open), RADIO_SUCCESS);
+    }
+    const char16_t* const inexact[] = {
+        u"\u65e5\u672c",        // Chinese characters: none in the code page
+        u"\u4e2d\u56fd",
+        u"\u0100",              // A with a macron
+        u"\u0101",              // a with a macron
+        u"\u0141\u00f3d\u017a",  // the first and the last have look-alikes only
+        u"\U0001F600",          // beyond the 16-bit range: a surrogate pair
+    };
+    for (const char16_t* name : inexact) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(name)));
+        const AddConfigInfo open = portable::DhcpInput(u"ZN-Office", ZNWLAN_SECURITY_OPEN, u"");
+        EXPECT_EQ(ZNAPIWLAN_AddConfig(Z(name), &open), RADIO_BAD_CONFIG);
+        const AddConfigInfo ssid = portable::DhcpInput(name, ZNWLAN_SECURITY_OPEN, u"");
+        EXPECT_EQ(ZNAPIWLAN_AddConfig(Z(u"Fresh"), &ssid), RADIO_BAD_CONFIG);
+        EXPECT_EQ(ZNAPIWLAN_ConnectAP(Z(name), nullptr, ZNWLAN_SECURITY_OPEN), RADIO_BAD_CONFIG);
+        EXPECT_EQ(ZNAPIWLAN_ActiveConfig(Z(name)), RADIO_BAD_NAME);
+        EXPECT_EQ(ZNAPIWLAN_DeleteConfig(Z(name)), RADIO_BAD_NAME);
+    }
+    EXPECT_EQ(ListedNames(), stored);
+    EXPECT_EQ(Dword(kConfigsKey, u"ActiveConfig"), std::nullopt);
+    EXPECT_EQ(Dword(kStaticIpKey, u"NumConfigs"), uint32_t(stored.size()));
+
+    // Exact names, the longest included, pass every call untouched.
+    const std::u16string longest(32, u'\u00e9');
+    const char16_t* const exact[] = {u"Caf\u00e9", u"\u20acuro", u"Stra\u00dfe", longest.c_str()};
+    for (const char16_t* name : exact) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(name)));
+        const AddConfigInfo open = portable::DhcpInput(name, ZNWLAN_SECURITY_OPEN, u"");
+        ASSERT_EQ(ZNAPIWLAN_AddConfig(Z(name), &open), RADIO_SUCCESS);
+        EXPECT_EQ(ListedNames().back(), name);
+        EXPECT_EQ(ZNAPIWLAN_ActiveConfig(Z(name)), RADIO_SUCCESS);
+        EXPECT_EQ(CurrentConfig().second, name);
+        EXPECT_EQ(ZNAPIWLAN_ActiveConfig(Z(u"??")), RADIO_SUCCESS);
+        EXPECT_EQ(ZNAPIWLAN_DeleteConfig(Z(name)), RADIO_SUCCESS);
+    }
+    EXPECT_EQ(ListedNames(), stored);
+}
+
 }  // namespace

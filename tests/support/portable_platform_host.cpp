@@ -20,6 +20,14 @@ struct PlatformTest::Fresh {
 PlatformTest::PlatformTest() : fresh_(std::make_unique<Fresh>()) { testsupport::ResetLibraryForLoad(); }
 PlatformTest::~PlatformTest() = default;
 
+void PlatformTest::PutFolder(const char16_t* path) {
+    const auto host = sim::Current().files.hostPath(path);
+    ASSERT_TRUE(host);
+    std::error_code error;
+    std::filesystem::create_directory(*host, error);
+    EXPECT_FALSE(error) << error.message();
+}
+
 std::vector<std::u16string> PlatformTest::ValueNames(const char16_t* path) {
     std::vector<std::u16string> names;
     for (const std::string& name : sim::Current().registry.valueNames(sim::Utf16ToUtf8(path)))

@@ -6,6 +6,7 @@
 // being C:, emptied before and after each test. The DLL is loaded for the test alone. A
 // key's value names come from RegEnumValueW, which platform.h has no counterpart for.
 #include <cstdio>
+#include <cwchar>
 
 #include "portable/platform_test.h"
 #include "win32/library_under_test.h"
@@ -20,11 +21,12 @@ void EmptyNandFolder() {
     const HANDLE search = ::FindFirstFileW(L"C:\\Nand\\*", &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            wchar_t path[MAX_PATH];
-            std::swprintf(path, MAX_PATH, L"C:\\Nand\\%ls", found.cFileName);
+        wchar_t path[MAX_PATH];
+        std::swprintf(path, MAX_PATH, L"C:\\Nand\\%ls", found.cFileName);
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             ::DeleteFileW(path);
-        }
+        else if (std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0)
+            ::RemoveDirectoryW(path);  // a folder a test put in a file's place
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }
@@ -67,6 +69,10 @@ struct PlatformTest::Fresh {
 
 PlatformTest::PlatformTest() : fresh_(std::make_unique<Fresh>()) {}
 PlatformTest::~PlatformTest() = default;
+
+void PlatformTest::PutFolder(const char16_t* path) {
+    EXPECT_TRUE(::CreateDirectoryW(reinterpret_cast<const wchar_t*>(path), nullptr)) << ::GetLastError();
+}
 
 std::vector<std::u16string> PlatformTest::ValueNames(const char16_t* path) {
     std::vector<std::u16string> names;

@@ -21,9 +21,25 @@ bool InterfaceToNarrow(const char16_t* text, char* narrow, std::size_t bytes) {
     return true;
 }
 
+namespace {
+
+// Without flags the conversion puts '?', or a look-alike ("A" for an A with a macron), in the
+// place of a character the code page lacks, and reports nothing: not even the flag for its
+// default character tells of a look-alike. Only a text that converts back to the very same
+// units was converted exactly.
+bool ConvertsBack(const char16_t* wide, std::size_t length, const char* narrow) {
+    char16_t back[kInterfaceNameBytes];
+    const int units = platform::AnsiToWide(narrow, -1, back, int(kInterfaceNameBytes));
+    return units == int(length + 1) && std::memcmp(back, wide, (length + 1) * sizeof(char16_t)) == 0;
+}
+
+}  // namespace
+
 bool InterfaceNameToNarrow(const char16_t* name, char (&narrow)[kInterfaceNameBytes]) {
-    if (BoundedWideLength(name, kInterfaceNameBytes) < kInterfaceNameBytes &&
-        InterfaceToNarrow(name, narrow, kInterfaceNameBytes))
+    // Two names that the code page cannot tell apart must not become one stored name.
+    const std::size_t length = BoundedWideLength(name, kInterfaceNameBytes);
+    if (length < kInterfaceNameBytes && InterfaceToNarrow(name, narrow, kInterfaceNameBytes) &&
+        ConvertsBack(name, length, narrow))
         return true;
     std::memset(narrow, 0, kInterfaceNameBytes);
     return false;

@@ -16,7 +16,7 @@ std::size_t BoundedWideLength(const char16_t* text, std::size_t limit);
 bool InterfaceToNarrow(const char16_t* text, char* narrow, std::size_t bytes);
 
 // A profile name or SSID: at most 32 characters, converted into the store's 33-byte field.
-// False (field zero-filled) when it does not fit.
+// False (field zero-filled) when it does not fit or the code page cannot hold it exactly.
 constexpr std::size_t kInterfaceNameBytes = 33;
 bool InterfaceNameToNarrow(const char16_t* name, char (&narrow)[kInterfaceNameBytes]);
 

@@ -181,9 +181,11 @@ RadioResult SetGlobalSettings(GlobalSettings* settings) {
     if (settings->Frag.getUnsigned() == SETTINGS_COMMAND_MARKER) {
         return DriverCommand(DRV_MARKER_COMMAND, SETTINGS_COMMAND_MARKER) ? RADIO_SUCCESS : RADIO_FAIL;
     }
-    // A password length the block has no room for is refused rather than stored.
-    const uint32_t passwordLength = settings->adminPWD.dataLength.getUnsigned();
-    if (passwordLength > kAdminTextBytes) return RADIO_BAD_CONFIG;
+    // A block stored by other software unscrambles with this library's seed to any length at
+    // all. Past the text's 120 bytes there is nothing to clear, and the block goes back
+    // exactly as it was read.
+    uint32_t passwordLength = settings->adminPWD.dataLength.getUnsigned();
+    if (passwordLength > kAdminTextBytes) passwordLength = kAdminTextBytes;
     if (passwordLength > 0)
         std::memset(settings->adminPWD.data + passwordLength, 0, kAdminTextBytes - passwordLength);
     if (!ValidateGlobalSettings(settings)) return RADIO_BAD_CONFIG;

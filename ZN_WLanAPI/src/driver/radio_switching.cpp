@@ -16,6 +16,7 @@ namespace {
 // the set are deliberately two steps, and a caller that has waited 2.5 s goes on anyway.
 std::atomic<uint32_t> radioSwitching{0};
 
+constexpr int32_t kGlobalConfig = -1;
 constexpr int kOverlapChecks = 25;
 constexpr uint32_t kStepMs = 100;
 constexpr int kSupplicantReads = 25;
@@ -40,8 +41,13 @@ void StoreRadioState(uint32_t state) {
     std::memset(&settings, 0, sizeof settings);
     GetGlobalSettings(&settings);
     settings.RadioState.setUnsigned(state);
-    // Stored settings that fail their check are not rewritten; the switch goes on.
-    SetGlobalSettings(&settings);
+    // Settings that other software stored out of their bounds (or a first word that reads as
+    // the driver's command marker) keep the record from being stored. The switch must still
+    // take effect and be what a later read reports, so RadioState alone is stored then, and
+    // the other values stay as they are.
+    const bool commandMarker = settings.Frag.getUnsigned() == SETTINGS_COMMAND_MARKER;
+    if (SetGlobalSettings(&settings) != RADIO_SUCCESS || commandMarker)
+        WriteConfigDword(kGlobalConfig, u"RadioState", state);
 }
 
 // After a refused switch-on the driver is given its active profile again.
@@ -55,7 +61,7 @@ void ReactivateActiveProfile() {
 void WaitForSupplicant(uint32_t target) {
     uint32_t running = target == 0 ? 1 : 0;  // a read that fails leaves it as it was
     for (int read = 1; read <= kSupplicantReads; ++read) {
-        ReadConfigDword(-1, u"suppRunning", &running);
+        ReadConfigDword(kGlobalConfig, u"suppRunning", &running);
         if (running == target) return;
         platform::Sleep(kStepMs);
         if (read == kSupplicantReads - 1) platform::Sleep(kLastChanceMs);

@@ -43,34 +43,63 @@ constexpr uint32_t kSummitBytes = sizeof(GlobalSettings) + sizeof(ThirdPartySett
 static_assert(kSummitBytes == 12890, "the configuration file is 12,890 bytes");
 static_assert(kStaticRecordBytes * kStaticIpEntries == 7860, "the static IP file is 7,860 bytes");
 
-// Writes the parts under a temporary name, then puts the file in place of the old one, so
-// that an export that fails part way leaves the earlier backup as it was.
-bool WriteFileSafely(const char16_t* target, const char16_t* temporary, const Part* parts, int partCount) {
-    platform::FileHandle file;
-    if (!platform::FileCreate(temporary, &file)) return false;
+// One new backup file: written in full under its temporary name, then put in place.
+struct NewFile {
+    const char16_t* target;
+    const char16_t* temporary;
+    const Part* parts;
+    int partCount;
+};
+
+// Writes the parts under the temporary name; a file that cannot be written in full is not
+// left behind.
+bool WriteTemporary(const NewFile& file) {
+    platform::FileHandle handle;
+    if (!platform::FileCreate(file.temporary, &handle)) return false;
     bool ok = true;
-    for (int i = 0; i < partCount && ok; ++i) {
+    for (int i = 0; i < file.partCount && ok; ++i) {
         uint32_t written = 0;
-        ok = platform::FileWrite(file, parts[i].data, parts[i].size, &written) && written == parts[i].size;
+        ok = platform::FileWrite(handle, file.parts[i].data, file.parts[i].size, &written) &&
+             written == file.parts[i].size;
     }
-    ok = platform::FileClose(file) && ok;
-    if (ok) ok = platform::FileReplace(temporary, target);
-    if (!ok) platform::FileDelete(temporary);
+    ok = platform::FileClose(handle) && ok;
+    if (!ok) platform::FileDelete(file.temporary);
     return ok;
 }
 
-// Reads up to size bytes; a file that ends early leaves the rest as it was (zero). False
-// on a read error.
-bool ReadPart(platform::FileHandle file, void* data, uint32_t size) {
+// Import takes the two files as one backup, so both new files are written in full before
+// either takes the place of its old one: an export that fails leaves the earlier pair as
+// it was. Only the second rename failing after the first succeeded (another program
+// holding the old second file open, say) can still part them.
+bool WritePair(const NewFile& first, const NewFile& second) {
+    if (!WriteTemporary(first)) return false;
+    if (!WriteTemporary(second) || !platform::FileReplace(first.temporary, first.target)) {
+        platform::FileDelete(first.temporary);
+        platform::FileDelete(second.temporary);
+        return false;
+    }
+    if (platform::FileReplace(second.temporary, second.target)) return true;
+    platform::FileDelete(second.temporary);
+    return false;
+}
+
+// Reads up to size bytes into data and reports how many there were; a file that ends early
+// leaves the rest as it was (zero). False on a read error.
+bool ReadPart(platform::FileHandle file, void* data, uint32_t size, uint32_t* done) {
     auto* bytes = static_cast<uint8_t*>(data);
-    uint32_t done = 0;
-    while (done < size) {
+    *done = 0;
+    while (*done < size) {
         uint32_t got = 0;
-        if (!platform::FileRead(file, bytes + done, size - done, &got)) return false;
+        if (!platform::FileRead(file, bytes + *done, size - *done, &got)) return false;
         if (got == 0) break;
-        done += got;
+        *done += got;
     }
     return true;
+}
+
+bool ReadPart(platform::FileHandle file, void* data, uint32_t size) {
+    uint32_t done = 0;
+    return ReadPart(file, data, size, &done);
 }
 
 int32_t Export() {
@@ -85,7 +114,6 @@ int32_t Export() {
                            {&configuration.thirdParty, sizeof configuration.thirdParty},
                            {count, sizeof count},
                            {configuration.profiles, sizeof configuration.profiles}};
-    if (!WriteFileSafely(kSummitFile, kSummitTemporary, summit, 4)) return RADIO_FAIL;
 
     // Each record carries the first 93 bytes of the entry after it, as the file always has.
     uint8_t staticIp[kStaticRecordBytes * kStaticIpEntries] = {};
@@ -97,7 +125,8 @@ int32_t Export() {
             std::memcpy(record + sizeof(StaticIpConfig), &table[i + 1], kStaticRecordBytes - sizeof(StaticIpConfig));
     }
     const Part staticParts[] = {{staticIp, sizeof staticIp}};
-    if (!WriteFileSafely(kStaticIpFile, kStaticIpTemporary, staticParts, 1)) return RADIO_FAIL;
+    if (!WritePair({kSummitFile, kSummitTemporary, summit, 4}, {kStaticIpFile, kStaticIpTemporary, staticParts, 1}))
+        return RADIO_FAIL;
     return RADIO_SUCCESS;
 }
 
@@ -114,22 +143,24 @@ bool ReadConfiguration(Configuration& configuration) {
     return ok;
 }
 
+// The whole file is read before the table changes: a file that does not hold all 20
+// records is damaged, and the settings it lacks must not give way to the zeros after its end.
 bool ReadStaticIpTable() {
     platform::FileHandle file;
     if (!platform::FileOpenRead(kStaticIpFile, &file)) return false;
+    uint8_t records[kStaticRecordBytes * kStaticIpEntries] = {};
+    uint32_t got = 0;
+    const bool read = ReadPart(file, records, sizeof records, &got);
+    platform::FileClose(file);
+    if (!read || got != sizeof records) return false;
     ClearStaticIpTable();
-    bool ok = true;
-    for (int i = 0; i < kStaticIpEntries && ok; ++i) {
-        uint8_t record[kStaticRecordBytes] = {};
-        ok = ReadPart(file, record, sizeof record);
-        if (!ok) break;
+    for (int i = 0; i < kStaticIpEntries; ++i) {
         StaticIpConfig entry;
-        std::memcpy(&entry, record, sizeof entry);
+        std::memcpy(&entry, records + kStaticRecordBytes * uint32_t(i), sizeof entry);
         PutStaticIpEntry(i, entry);
         WLAN_SaveStaticIpConfig(entry);
     }
-    platform::FileClose(file);
-    return ok;
+    return true;
 }
 
 int32_t Import() {

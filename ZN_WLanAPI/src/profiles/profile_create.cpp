@@ -81,15 +81,19 @@ bool Terminated(const ZNWCHAR (&field)[N], std::size_t maxLength = N - 1) {
 }
 
 bool AddConfigInfoFits(const AddConfigInfo& info) {
-    if (!Terminated(info.SSID, 32) || !Terminated(info.securityKey)) return false;
+    if (!Terminated(info.SSID, 32)) return false;
+    // An open network's key is never read, whatever the field holds.
+    if (WepTypeFor(info.securityType) != 0 && !Terminated(info.securityKey)) return false;
     if (info.useDHCP != 0) return true;
     return Terminated(info.IPv4addr) && Terminated(info.SubnetMask) && Terminated(info.Gateway) &&
            Terminated(info.DNS1) && Terminated(info.DNS2) && Terminated(info.WINS1) && Terminated(info.WINS2);
 }
 
+// Up to and including the terminator, into a zero-filled field: whatever the caller's memory
+// holds after it stays out of the table, its keys and the backup file.
 template <std::size_t N>
 void CopyWide(char16_t (&to)[N], const ZNWCHAR (&from)[N]) {
-    std::memcpy(to, from, sizeof to);
+    std::memcpy(to, from, BoundedWideLength(reinterpret_cast<const char16_t*>(from), N) * sizeof(char16_t));
 }
 
 StaticIpConfig StaticEntryFor(const char* storedName, const AddConfigInfo& info) {
@@ -131,9 +135,9 @@ using namespace znwlan;
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZNWCHAR* key, int32_t securityType) {
     ExportCall call;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (ssid == nullptr) return RADIO_FAIL;
-    // A failing call still uses up a client number.
+    // Every call past the gate uses up a client number, one that fails included.
     const int32_t clientNumber = AdvanceClientNameCounter();
+    if (ssid == nullptr) return RADIO_FAIL;
     char narrowSsid[kNameBytes];
     if (!InterfaceNameToNarrow(reinterpret_cast<const char16_t*>(ssid), narrowSsid)) return RADIO_BAD_CONFIG;
     const int32_t wepType = WepTypeFor(securityType);

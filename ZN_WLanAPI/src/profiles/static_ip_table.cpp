@@ -5,6 +5,7 @@
 
 #include "common/byte_image.h"
 #include "platform/platform.h"
+#include "radiocfg/profile_list.h"
 #include "radiocfg/registry_access.h"
 
 namespace znwlan {
@@ -29,11 +30,10 @@ void RadioKeyPath(int number, char16_t (&path)[kPathUnits]) {
     FormatPath(path, "Comm\\SDCCF10G1\\Parms\\Configs\\Config%02d", number);
 }
 
-// At most 20 of a stored count are used.
 int ReadCount(const char16_t* keyPath) {
     uint32_t count = 0;
     if (RegReadDword(keyPath, u"NumConfigs", &count) != RADIO_SUCCESS) return 0;
-    return int(count > kStaticIpEntries ? kStaticIpEntries : count);
+    return ProfileCountOf(int32_t(count));
 }
 
 int StaticCount() { return ReadCount(kStaticIpKey); }

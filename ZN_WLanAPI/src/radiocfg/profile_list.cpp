@@ -25,13 +25,10 @@ bool ReadListValue(const char16_t* name, int32_t* value) {
 
 void WriteListValue(const char16_t* name, int32_t value) { RegWriteDword(kConfigsKey, name, uint32_t(value)); }
 
-// The library never writes more than 20; a larger stored count is read as 20.
-int32_t Clamp(int32_t count) { return count > kLastProfile ? kLastProfile : count; }
-
 int32_t StoredCount() {
     int32_t count = 0;
     if (!ReadListValue(kNumConfigs, &count)) return 0;
-    return Clamp(count);
+    return ProfileCountOf(count);
 }
 
 bool ReadName(int32_t index, char (&name)[kNameBytes]) {
@@ -87,13 +84,20 @@ void DeleteProfileKey(int32_t index, long* result) {
 
 }  // namespace
 
+// The library never writes more than 20, nor a count below 0; another program or a damaged
+// registry may.
+int32_t ProfileCountOf(int32_t stored) {
+    if (stored < 0) return 0;
+    return stored > kLastProfile ? kLastProfile : stored;
+}
+
 int32_t FindRadioConfig(const char* name) {
     int32_t count = 0;
     if (!ReadListValue(kNumConfigs, &count)) return kProfileNotFound;
     if (name == nullptr || name[0] == 0 || BoundedLength(name, kNameBytes) == kNameBytes) return kProfileNameUnusable;
     if (SameName(name, kThirdPartyName)) return 0;
     if (SameName(name, "GlobalConfig")) return kProfileNotFound;
-    count = Clamp(count);
+    count = ProfileCountOf(count);
     for (int32_t i = 1; i <= count; ++i) {
         char stored[kNameBytes];
         if (ReadName(i, stored) && SameName(stored, name)) return i;
@@ -167,7 +171,7 @@ RadioResult DeleteRadioConfig(const char* name) {
     const bool activeKnown = ReadListValue(kActiveConfig, &active);
     int32_t count = 0;
     if (!ReadListValue(kNumConfigs, &count)) return RADIO_FAIL;
-    count = Clamp(count);
+    count = ProfileCountOf(count);
 
     const uint32_t autoProfile = settings.autoProfile.getUnsigned();
     if (activeKnown && active == index) {
@@ -202,7 +206,7 @@ RadioResult DeleteRadioConfig(const char* name) {
 RadioResult GetRadioConfigCount(int32_t* count) {
     int32_t stored = 0;
     if (count == nullptr || !ReadListValue(kNumConfigs, &stored)) return RADIO_FAIL;
-    *count = Clamp(stored);
+    *count = ProfileCountOf(stored);
     return RADIO_SUCCESS;
 }
 

@@ -13,6 +13,10 @@ namespace znwlan {
 constexpr int32_t kProfileNotFound = -1;
 constexpr int32_t kProfileNameUnusable = -2;
 
+// A stored "NumConfigs" as a number of profiles, read the same way for the driver's list and
+// for the static IP keys: signed, none below 0, and at most the 20 a list holds.
+int32_t ProfileCountOf(int32_t stored);
+
 // 1 to 20 for a stored profile, 0 for "ThirdPartyConfig", kProfileNotFound or kProfileNameUnusable.
 int32_t FindRadioConfig(const char* name);
 bool ValidateRadioConfig(const RadioConfig* record);
