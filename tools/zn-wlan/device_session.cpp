@@ -1,13 +1,6 @@
 #include "device_session.h"
 
-#include <chrono>
-#include <cstdio>
-#include <iostream>
-
-#include "report.h"
-
 namespace znwlan_cli {
-
 namespace {
 
 DeviceSession* current = nullptr;
@@ -21,9 +14,9 @@ std::unique_ptr<DeviceSession> DeviceSession::Open(const std::filesystem::path& 
     } else {
         session->folder_ = devicefolder::DeviceFolder::Open(folder, error);
         if (!session->folder_) return nullptr;
-        current = session.get();
         sim::SetExportBrackets({&DeviceSession::StartExport, &DeviceSession::FinishExport});
     }
+    current = session.get();
     sim::SetCurrent(&session->device());
     return session;
 }
@@ -37,56 +30,28 @@ DeviceSession::~DeviceSession() {
 bool DeviceSession::StartExport() {
     std::string error;
     if (current->folder_->enter(&error)) return true;
-    if (current->fault_.empty()) current->fault_ = error;
+    if (current->readFault_.empty()) current->readFault_ = error;
     return false;
 }
 
 void DeviceSession::FinishExport() {
     std::string error;
-    if (!current->folder_->leave(&error) && current->fault_.empty()) current->fault_ = error;
+    if (!current->folder_->leave(&error) && current->saveFault_.empty()) current->saveFault_ = error;
 }
 
-bool DeviceSession::look(const std::function<void(sim::Device&)>& look, std::string* error) {
-    if (!folder_) {
-        look(*builtIn_);
-        return true;
+void BetweenExports(const std::function<void(sim::Device&)>& step) {
+    // The demo's tour keeps its device in memory, with no session of its own.
+    if (current == nullptr) {
+        step(sim::Current());
+        return;
     }
-    devicefolder::DeviceFolder::Span span(*folder_, error);
-    if (!span) return false;
-    look(folder_->device());
-    return true;
-}
-
-int InitFolderVerb(const std::filesystem::path& folder, const Options& options) {
-    std::string error;
-    // The device is made and written; nothing runs on it, so no device time passes.
-    if (!devicefolder::DeviceFolder::Init(folder, &error)) return ReportRefusal("device init", error, options);
-    if (options.json)
-        std::cout << nlohmann::json{{"verb", "device init"}, {"ok", true}, {"device", folder.string()}, {"deviceTimeMs", 0}}.dump()
-                  << std::endl;
-    else
-        std::cout << "made a fresh handheld in " << folder.string() << "\n(device init took 0.000 s of device time)" << std::endl;
-    return 0;
-}
-
-ProgressLine::ProgressLine(sim::Device& device, bool enabled) {
-    if (!enabled) return;
-    thread_ = std::thread([this, &device] {
-        const uint64_t started = device.clock.now();
-        const auto wallStart = std::chrono::steady_clock::now();
-        while (!done_.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (std::chrono::steady_clock::now() - wallStart < std::chrono::milliseconds(300)) continue;
-            std::fprintf(stderr, "\r  waiting for the radio: %.1f s of device time", double(device.clock.now() - started) / 1000.0);
-            shown_ = true;
-        }
-    });
-}
-
-ProgressLine::~ProgressLine() {
-    done_.store(true);
-    if (thread_.joinable()) thread_.join();
-    if (shown_) std::fprintf(stderr, "\r%60s\r", "");
+    if (!current->folder_) {
+        step(*current->builtIn_);
+        return;
+    }
+    if (!DeviceSession::StartExport()) return;
+    step(current->folder_->device());
+    DeviceSession::FinishExport();
 }
 
 }  // namespace znwlan_cli
