@@ -24,6 +24,7 @@
 #include "portable/profile_input.h"
 #include "support/handheld.h"
 #include "support/loaded_library.h"
+#include "support/folder_contents.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -35,23 +36,11 @@ using testsupport::EndedWell;
 using testsupport::LoadedLibrary;
 using testsupport::LoadLibrary;
 using testsupport::ReadBytes;
+using testsupport::SavedRegistry;
+using testsupport::Snapshot;
 using testsupport::StartProgram;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
-
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>";
-    return files;
-}
-
-sim::Registry SavedRegistry(const fs::path& dir) {
-    sim::Registry reg;
-    std::string error;
-    EXPECT_TRUE(devicefolder::LoadRegFile(dir / "registry.reg", reg, &error)) << error;
-    return reg;
-}
 
 std::u16string W(const std::string& utf8) { return sim::Utf8ToUtf16(utf8); }
 

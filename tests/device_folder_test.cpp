@@ -12,12 +12,15 @@
 #include "devicefolder/device_world.h"
 #include "devicefolder/reg_file.h"
 #include "support/handheld.h"
+#include "support/folder_contents.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ReadBytes;
+using testsupport::SavedRegistry;
+using testsupport::Snapshot;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
@@ -25,15 +28,6 @@ sim::Registry DefaultKeys() {
     sim::Registry reg;
     sim::InstallDefaultKeys(reg);
     return reg;
-}
-
-// Every file under the folder with its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[fs::relative(entry.path(), folder).string()] =
-            entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>";
-    return files;
 }
 
 TEST(DeviceFolder, InitWritesAHandheldThatHasNeverRunTheLibrary) {

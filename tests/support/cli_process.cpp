@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "devicefolder/reg_file.h"
 #include "support/handheld.h"
 
 extern char** environ;
@@ -49,23 +48,6 @@ Ran RunZnWlan(const std::vector<std::string>& args, const fs::path& io, const st
     run.out = ReadBytes(out);
     run.err = ReadBytes(err);
     return run;
-}
-
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const auto mode = std::to_string(unsigned(entry.status().permissions()));
-        files[fs::relative(entry.path(), folder).string()] =
-            mode + " " + (entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>");
-    }
-    return files;
-}
-
-sim::Registry SavedRegistry(const fs::path& dir) {
-    sim::Registry reg;
-    std::string error;
-    EXPECT_TRUE(devicefolder::LoadRegFile(dir / "registry.reg", reg, &error)) << error;
-    return reg;
 }
 
 std::string Show(const Ran& run) { return "exit " + std::to_string(run.exit) + "\nstdout:\n" + run.out + "stderr:\n" + run.err; }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sim/registry.h"
+#include "support/folder_contents.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {
@@ -33,8 +34,6 @@ Ran RunZnWlan(const std::vector<std::string>& args, const std::filesystem::path&
               const std::string& deviceEnv = "");
 
 // Every file under the folder with its bytes (and its mode), for "left as it was".
-std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder);
-sim::Registry SavedRegistry(const std::filesystem::path& dir);
 std::string Show(const Ran& run);
 // The one JSON object of a --json run, or a discarded value when the output is anything else.
 nlohmann::json OneObject(const Ran& run);

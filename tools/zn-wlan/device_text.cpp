@@ -4,32 +4,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sim/registry.h"
 
 namespace znwlan_cli {
-namespace {
-
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
-bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c < 0xE000; }
-
-}  // namespace
 
 std::string FromCodePage(const char* text, std::size_t bytes) {
     const std::size_t length = strnlen(text, bytes);
@@ -41,18 +18,9 @@ std::string FromCodePage(const char* text, std::size_t bytes) {
 }
 
 std::string FromWide(const char16_t* text, std::size_t units) {
-    std::string out;
-    for (std::size_t i = 0; i < units && text[i] != 0; ++i) {
-        uint32_t c = text[i];
-        if (IsHighSurrogate(c) && i + 1 < units && IsLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
-            ++i;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
-    }
-    return out;
+    std::size_t length = 0;
+    while (length < units && text[length] != 0) ++length;
+    return sim::Utf16ToUtf8(std::u16string_view(text, length));
 }
 
 std::string FromStoredWide(const char16_t* text, std::size_t units) {
@@ -91,7 +59,7 @@ std::optional<std::u16string> DecodeUtf8(std::string_view utf8) {
             if ((next & 0xC0) != 0x80) return std::nullopt;
             c = (c << 6) | (next & 0x3F);
         }
-        if (c < least || c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c)) return std::nullopt;
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return std::nullopt;  // no surrogates
         if (c >= 0x10000) {
             out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
             out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
