@@ -4,6 +4,12 @@
 include_guard(GLOBAL)
 
 function(znwlan_preload_sanitizer_runtimes test)
+  # ThreadSanitizer cannot be loaded into a program that was not built with it; the tsan
+  # preset is for the library's own threads, which its GoogleTest suites drive.
+  if(ZNWLAN_SANITIZE_THREAD)
+    set_property(TEST ${test} PROPERTY DISABLED TRUE)
+    return()
+  endif()
   if(NOT ZNWLAN_SANITIZE)
     return()
   endif()

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "sim/device.h"
-#include "devicefolder/json_lines.h"
+#include "devicefolder/json_document.h"
 
 namespace devicefolder {
 
@@ -15,40 +15,7 @@ using sim::Security;
 
 namespace {
 
-using Json = nlohmann::json;
-using Pointer = Json::json_pointer;
-
-// A member the simulated handheld cannot use, and where it stands in the document.
-struct BadMember {
-    Pointer where;
-    std::string message;
-};
-
-[[noreturn]] void Refuse(const Pointer& where, std::string message) { throw BadMember{where, std::move(message)}; }
-
-const Json* Member(const Json& object, const char* name) {
-    auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
-
-void CheckMembers(const Json& object, const Pointer& where, std::initializer_list<const char*> known) {
-    if (!object.is_object()) Refuse(where, "expected an object");
-    for (const auto& member : object.items()) {
-        const std::string& name = member.key();
-        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
-            Refuse(where / name, "unknown member \"" + name + "\"");
-    }
-}
-
-std::string Text(const Json& value, const Pointer& where) {
-    if (!value.is_string()) Refuse(where, "expected a string");
-    return value.get<std::string>();
-}
-
-bool Truth(const Json& value, const Pointer& where) {
-    if (!value.is_boolean()) Refuse(where, "expected true or false");
-    return value.get<bool>();
-}
+using Pointer = JsonPointer;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -148,13 +115,6 @@ DeviceWorld ReadWorld(const Json& document) {
     return world;
 }
 
-// nlohmann's message without its own prefix and position, which the caller gives as a line.
-std::string SyntaxMessage(const std::string& what) {
-    const std::size_t column = what.find("column ");
-    const std::size_t colon = column == std::string::npos ? what.find("] ") : what.find(": ", column);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 std::string MacText(const std::array<uint8_t, 6>& mac) {
     char text[18];
     std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
@@ -169,23 +129,10 @@ std::string Ipv4Text(const std::array<uint8_t, 4>& address) {
 }  // namespace
 
 bool ParseDeviceJson(std::string_view text, DeviceWorld& world, std::string* error) {
-    const char* reached = text.data();
-    ReadingIterator first(text.data(), &reached), last(text.data() + text.size(), &reached);
-    std::size_t line = 1;
-    std::string message;
-    try {
-        world = ReadWorld(Json::parse(first, last));
-        return true;
-    } catch (const Json::exception& failure) {
-        // A syntax error, or a number too large for any type: where the reading stopped.
-        line = LineAt(text, std::size_t(reached - text.data()));
-        message = SyntaxMessage(failure.what());
-    } catch (const BadMember& bad) {
-        line = LineOfValue(text, bad.where);
-        message = bad.message;
-    }
-    if (error != nullptr) *error = "line " + std::to_string(line) + ": " + message;
-    return false;
+    DeviceWorld read;
+    if (!ReadJsonDocument(text, [&](const Json& document) { read = ReadWorld(document); }, error)) return false;
+    world = std::move(read);
+    return true;
 }
 
 std::string FormatDeviceJson(const DeviceWorld& world) {

@@ -1,65 +1,119 @@
-// libZN_WLanAPI.so runs the exports on a simulated handheld of its own, made when the
-// first export needs it: the device kept in the folder that ZN_WLAN_DEVICE names, or without
-// that variable a default handheld in memory. A folder device's registry.reg is rewritten
-// after every export that changed the registry, so that the next program finds it so.
+// libZN_WLanAPI.so runs the exports on a simulated handheld: the device kept in the folder
+// that ZN_WLAN_DEVICE names, which it shares with every other thread and program on that
+// folder (each export under the folder's lock, catching up with what others saved, and
+// saving what it changed), or without that variable a default handheld of this process's
+// own, in memory.
+//
+// A folder that cannot be used (missing, or a file in it damaged) fails the calls, never the
+// caller's process: one line naming the file, the line and the fault goes to standard error
+// and to the folder's debug.log, and every export returns its failure result until the
+// folder can be used again. Nothing in the folder is written meanwhile.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "api/app_shell.h"
-#include "sim/device.h"
+#include "devicefolder/atomic_file.h"
 #include "devicefolder/device_folder.h"
+#include "sim/device.h"
 
 namespace {
 
-struct HostDevice {
-    std::filesystem::path folder;  // empty: the embedded default
-    std::unique_ptr<sim::Device> device;
-    uint64_t savedChanges = 0;
+namespace fs = std::filesystem;
+
+class HostDevice {
+public:
+    HostDevice() {
+        const char* folder = std::getenv("ZN_WLAN_DEVICE");
+        if (folder != nullptr && *folder != '\0') {
+            dir_ = folder;
+            openFolder();
+        } else {
+            builtIn_ = std::make_unique<sim::Device>();
+        }
+    }
+
+    // The device the platform calls go to. Between failed exports of an unusable folder,
+    // what the process does outside them (its window class at load, the debug line at unload)
+    // goes to a stand-in of its own.
+    sim::Device& device() {
+        if (builtIn_) return *builtIn_;
+        if (devicefolder::DeviceFolder* folder = folder_.load()) return folder->device();
+        std::call_once(standInMade_, [this] {
+            standIn_ = std::make_unique<sim::Device>(sim::Device::Start::Blank);
+            standIn_->debugSink = [log = dir_ / "debug.log"](const std::string& line) {
+                if (fs::is_directory(log.parent_path())) devicefolder::AppendLine(log, line);
+            };
+        });
+        return *standIn_;
+    }
+
+    bool startExport() {
+        if (builtIn_) return true;
+        devicefolder::DeviceFolder* folder = openFolder();
+        if (folder == nullptr) return false;
+        std::string error;
+        if (folder->enter(&error)) return true;
+        report(error);
+        return false;
+    }
+
+    void finishExport() {
+        if (builtIn_) return;
+        std::string error;
+        // The export's own result stands; the next export finds the change unsaved and tries again.
+        if (!folder_.load()->leave(&error)) report(error);
+    }
+
+private:
+    devicefolder::DeviceFolder* openFolder() {
+        if (devicefolder::DeviceFolder* folder = folder_.load()) return folder;
+        std::lock_guard<std::mutex> lock(opening_);
+        if (!owned_) {
+            std::string error;
+            owned_ = devicefolder::DeviceFolder::Open(dir_, &error);
+            if (!owned_) {
+                report(error);
+                return nullptr;
+            }
+            folder_.store(owned_.get());
+        }
+        return owned_.get();
+    }
+
+    // Once for each new fault, so that a program that goes on calling is not flooded.
+    void report(const std::string& error) {
+        std::lock_guard<std::mutex> lock(reporting_);
+        if (error == lastReported_) return;
+        lastReported_ = error;
+        const std::string line = "libZN_WLanAPI: " + error;
+        std::fprintf(stderr, "%s\n", line.c_str());
+        if (fs::is_directory(dir_)) devicefolder::AppendLine(dir_ / "debug.log", line);
+    }
+
+    fs::path dir_;
+    std::unique_ptr<sim::Device> builtIn_;
+    std::mutex opening_;
+    std::unique_ptr<devicefolder::DeviceFolder> owned_;
+    std::atomic<devicefolder::DeviceFolder*> folder_{nullptr};
+    std::once_flag standInMade_;
+    std::unique_ptr<sim::Device> standIn_;
+    std::mutex reporting_;
+    std::string lastReported_;
 };
 
-HostDevice OpenHostDevice() {
-    HostDevice host;
-    const char* folder = std::getenv("ZN_WLAN_DEVICE");
-    if (folder == nullptr || *folder == '\0') {
-        host.device = std::make_unique<sim::Device>();
-        return host;
-    }
-    host.folder = folder;
-    std::string error;
-    host.device = devicefolder::OpenDeviceFolder(host.folder, &error);
-    if (!host.device) {
-        // Running on some other device than the one asked for would be worse than stopping.
-        std::fprintf(stderr, "libZN_WLanAPI: %s\n", error.c_str());
-        std::abort();
-    }
-    return host;
-}
-
 HostDevice& Host() {
-    static HostDevice host = OpenHostDevice();
+    static HostDevice host;
     return host;
-}
-
-sim::Device& ProvideDevice() { return *Host().device; }
-
-void SaveChangedRegistry(sim::Device& device) {
-    HostDevice& host = Host();
-    if (host.folder.empty() || &device != host.device.get() || device.registry.changeCount == host.savedChanges) return;
-    std::string error;
-    if (devicefolder::SaveDeviceFolderRegistry(host.folder, device, &error)) {
-        host.savedChanges = device.registry.changeCount;
-    } else {
-        // The export's own result stands; the next export that finds the change unsaved tries again.
-        std::fprintf(stderr, "libZN_WLanAPI: %s\n", error.c_str());
-    }
 }
 
 struct InstallProvider {
     InstallProvider() {
-        sim::SetProvider(&ProvideDevice);
-        sim::SetExportHook(&SaveChangedRegistry);
+        sim::SetProvider([]() -> sim::Device& { return Host().device(); });
+        sim::SetExportBrackets({[] { return Host().startExport(); }, [] { Host().finishExport(); }});
     }
 } installProvider;
 

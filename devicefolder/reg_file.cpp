@@ -416,11 +416,20 @@ void AppendKey(std::u16string& out, const std::u16string& path, const Registry::
     for (const auto& [folded, subkey] : key.subkeys) AppendKey(out, path + u'\\' + subkey->name, *subkey);
 }
 
+// Every line the saver writes ends with its line break; one that does not was cut short,
+// and what is left of it (half a number, half a name) would read as something else.
+void RefuseCutShort(const std::u16string& text) {
+    if (!text.empty() && text.back() != u'\n')
+        Refuse(LineAtEnd(text), "the line ends without its line break: the file is cut short");
+}
+
 }  // namespace
 
 bool ParseRegFile(std::string_view bytes, Registry& registry, std::string* error) {
     try {
-        Reader in(SplitLines(DecodeText(bytes)));
+        const std::u16string text = DecodeText(bytes);
+        RefuseCutShort(text);
+        Reader in(SplitLines(text));
         Registry::Key fresh;
         ParseLines(in, fresh);
         std::swap(registry.root(), fresh);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Release tree and measures: every export on 20 profiles with its registry work,
-# loading and saving a 20-profile registry.reg, and `zn-wlan status` as a whole process on a
+# loading and saving a 20-profile registry.reg, what the shared folder's lock and catching up
+# add to one export, and `zn-wlan status` as a whole process on a
 # device folder with 20 profiles (the median of RUNS runs).
 # Usage: scripts/bench.sh [RUNS]   (default 30)
 set -euo pipefail
@@ -19,6 +20,9 @@ echo
 echo "== registry.reg with 20 profiles"
 "$build/bench/reg_file_bench"
 echo
+echo "== one export on a shared device folder with 20 profiles: lock, look, catch up"
+"$build/bench/device_folder_bench"
+echo
 
 device="$(mktemp -d "${TMPDIR:-/tmp}/zn-wlan-bench-XXXXXX")"
 trap 'rm -rf "$device"' EXIT
@@ -35,7 +39,7 @@ python3 - "$runs" "$zn" "$device/handheld" <<'PY'
 import os, statistics, subprocess, sys, time
 
 runs, zn, folder = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-reg = os.path.join(folder, "registry.reg")
+kept = [os.path.join(folder, name) for name in ("registry.reg", "runtime.json")]
 
 def median_ms(args):
     times = []
@@ -47,7 +51,7 @@ def median_ms(args):
             sys.exit(f"zn-wlan {' '.join(args)} failed with exit status {done.returncode}")
     return statistics.median(times), min(times), max(times)
 
-before = os.stat(reg).st_ino
+before = [os.stat(file).st_ino for file in kept]
 print(f"{'command':52} {'median':>9} {'min':>9} {'max':>9}")
 for label, args in [
     ("zn-wlan --device DIR status (20 profiles)", ["--device", folder, "status"]),
@@ -57,5 +61,6 @@ for label, args in [
 ]:
     med, low, high = median_ms(args)
     print(f"{label:52} {med:7.2f}ms {low:7.2f}ms {high:7.2f}ms")
-print("registry.reg", "left in place" if os.stat(reg).st_ino == before else "REWRITTEN", "by those runs")
+print("registry.reg and runtime.json", "left in place" if [os.stat(file).st_ino for file in kept] == before else "REWRITTEN",
+      "by those runs")
 PY

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh host
 seconds="${FUZZ_SECONDS:-30}"
-targets=(reg_file_fuzz device_json_fuzz import_config_fuzz)
+targets=(reg_file_fuzz device_json_fuzz runtime_json_fuzz import_config_fuzz)
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZNWLAN_FUZZ=ON -DZNWLAN_BUILD_TESTS=OFF >/dev/null

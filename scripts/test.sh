@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the host build, the sanitizer build, the Windows
-# builds under Wine (64-bit, and 32-bit with the device's calling convention), the host suite
-# cross-built for 32-bit ARM under qemu, and the fuzz targets for a bounded time. Ends with
-# one summary line. JOBS sets the build's parallelism (all cores by default).
+# Builds everything and runs every test: the host build, the same under AddressSanitizer with
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, the Windows builds under Wine (64-bit,
+# and 32-bit with the device's calling convention), the host suite cross-built for 32-bit ARM
+# under qemu, and the fuzz targets for a bounded time. Ends with one summary line. JOBS sets
+# the builds' parallelism (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export JOBS="${JOBS:-$(nproc)}"
@@ -11,7 +12,7 @@ scripts/deps.sh host
 results="$(mktemp)"
 trap 'rm -f "$results"' EXIT
 
-for preset in default asan; do
+for preset in default asan tsan; do
   echo "== $preset: build" >&2
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"

@@ -18,6 +18,11 @@ uint64_t Clock::now() const {
     return now_;
 }
 
+void Clock::resumeAt(uint64_t milliseconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    now_ = milliseconds;
+}
+
 void Clock::schedule(uint64_t at, Action action) {
     std::lock_guard<std::mutex> lock(mutex_);
     events_.emplace(std::make_pair(at, sequence_++), std::move(action));
@@ -61,9 +66,14 @@ void Clock::advance(std::unique_lock<std::mutex>& lock) {
         now_ = std::max(now_, first->first.first);
         Action action = std::move(first->second);
         events_.erase(first);
-        // Outside the lock: the action may read the clock or schedule more.
+        // Outside the clock's lock: the action may read the clock or schedule more.
         lock.unlock();
-        action();
+        if (actionLock_ != nullptr) {
+            std::lock_guard<std::mutex> kernel(*actionLock_);
+            action();
+        } else {
+            action();
+        }
         lock.lock();
     } else {
         now_ = std::max(now_, wake);

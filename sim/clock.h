@@ -30,6 +30,8 @@ public:
     using Action = std::function<void()>;
 
     uint64_t now() const;                   // milliseconds since the device started
+    // Where a device brought back from a folder left its clock; only while nobody sleeps.
+    void resumeAt(uint64_t milliseconds);
     void sleep(uint32_t milliseconds);      // the platform's Sleep
     // Runs action once the clock reaches at (at once, from the next sleep, if it is past).
     // It runs on the thread whose sleep reached that time, while every participant is
@@ -53,6 +55,10 @@ public:
         std::thread thread_;
     };
 
+    // Scheduled actions change the device as an interrupt would: under this lock, the one
+    // that every platform call of the device holds.
+    void runActionsUnder(std::mutex* lock) { actionLock_ = lock; }
+
     bool realTime = false;
     uint64_t sleepCalls = 0;
 
@@ -75,6 +81,7 @@ private:
     void leave(std::thread::id thread);
 
     mutable std::mutex mutex_;
+    std::mutex* actionLock_ = nullptr;
     std::condition_variable changed_;
     uint64_t now_ = 0;
     uint64_t sequence_ = 0;

@@ -9,7 +9,8 @@ namespace {
 
 std::atomic<Device*> current{nullptr};
 std::atomic<DeviceProvider> provider{nullptr};
-std::atomic<ExportHook> exportHook{nullptr};
+std::atomic<bool (*)()> startExport{nullptr};
+std::atomic<void (*)()> finishExport{nullptr};
 
 std::filesystem::path MakeTemporaryRoot() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zn-wlan-device-XXXXXX").string();
@@ -52,17 +53,24 @@ void InstallDefaultKeys(Registry& registry) {
     }
 }
 
+std::vector<NetworkStack::Adapter> DefaultAdapters() { return {{"SDCSD40N1", "0.0.0.0"}}; }
+
 Device::Device(Start start, std::filesystem::path filesRoot)
     : network(registry, world),
       files(filesRoot.empty() ? (ownedRoot_ = MakeTemporaryRoot()) : filesRoot),
       world(registry, air, clock, supplicant) {
+    clock.runActionsUnder(&kernel);
     radio.onApplyConfig = [this](int32_t index) { world.applyConfig(index); };
     radio.onSetRadio = [this](uint32_t state) { world.setRadio(state); };
     radio.fillStatus = [this](uint8_t* payload) { world.fillStatus(payload); };
-    std::filesystem::create_directories(files.root() / "Nand");
+    // The volumes hold the backup files, keys and all: their owner's only.
+    for (const auto& volume : files.volumes) {
+        std::filesystem::create_directories(files.root() / volume);
+        std::filesystem::permissions(files.root() / volume, std::filesystem::perms::owner_all);
+    }
     if (start == Start::DefaultHandheld) {
         InstallDefaultKeys(registry);
-        network.adapters = {{"SDCSD40N1", "0.0.0.0"}};
+        network.adapters = DefaultAdapters();
         air = DefaultAir();
     }
     registry.counters = {};
@@ -94,10 +102,18 @@ Device& Current() {
 
 void SetCurrent(Device* device) { current.store(device); }
 void SetProvider(DeviceProvider p) { provider.store(p); }
-void SetExportHook(ExportHook hook) { exportHook.store(hook); }
+void SetExportBrackets(ExportBrackets brackets) {
+    startExport.store(brackets.start);
+    finishExport.store(brackets.finish);
+}
 
-void RunExportHook() {
-    if (ExportHook hook = exportHook.load()) hook(Current());
+bool StartExport() {
+    auto start = startExport.load();
+    return start == nullptr || start();
+}
+
+void FinishExport() {
+    if (auto finish = finishExport.load()) finish();
 }
 
 }  // namespace sim

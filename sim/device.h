@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "sim/network_stack.h"
 #include "sim/radio_driver.h"
 #include "sim/radio_world.h"
+#include "sim/recent_log.h"
 #include "sim/registry.h"
 
 namespace sim {
@@ -35,6 +37,11 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
+    // The device's kernel makes every platform call one step that no other thread's call
+    // interleaves with: each call into the seam holds this lock for its length, and so do
+    // the actions that fall due on the clock (the supplicant's changes).
+    std::mutex kernel;
+
     Registry registry;
     RadioDriver radio;      // "SSI1:"
     NetworkStack network;   // "NDS0:" and the adapter list
@@ -46,7 +53,7 @@ public:
     SupplicantTiming supplicant;
     RadioWorld world;       // what the driver's requests do: association, status, supplicant
     CodePage codePage = CodePage::Windows1252;
-    std::vector<std::string> debugLines;  // each DebugPrint as UTF-8, in order
+    RecentLog<std::string> debugLines;  // each DebugPrint as UTF-8, in order
     // Also given each line as it comes, when set: a device folder appends it to debug.log.
     std::function<void(const std::string&)> debugSink;
 
@@ -55,6 +62,8 @@ public:
 
 // The registry of a handheld that has never run the library.
 void InstallDefaultKeys(Registry& registry);
+// Its network stack's adapters: the radio's, with no address yet.
+std::vector<NetworkStack::Adapter> DefaultAdapters();
 
 // The device the platform calls go to. Tests set it per test; with none set, the
 // provider (when one is installed) supplies one.
@@ -62,10 +71,16 @@ Device& Current();
 void SetCurrent(Device* device);
 using DeviceProvider = Device& (*)();
 void SetProvider(DeviceProvider provider);
-// Runs after every export; the host's device folders persist their registry here.
-using ExportHook = void (*)(Device&);
-void SetExportHook(ExportHook hook);
-void RunExportHook();
+// A handheld kept outside the process (a device folder) brackets every export: start brings
+// it up to date and says whether it can be used at all, finish keeps what the export
+// changed. Without brackets every export may go on.
+struct ExportBrackets {
+    bool (*start)() = nullptr;
+    void (*finish)() = nullptr;
+};
+void SetExportBrackets(ExportBrackets brackets);
+bool StartExport();
+void FinishExport();
 
 class UseDevice {
 public:

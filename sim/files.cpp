@@ -52,8 +52,11 @@ bool Files::create(const char16_t* path, uintptr_t* handle) {
     if (!host) return false;
     std::string name = host->filename().string();
     if (failCreate.count(name)) return false;
-    // The backup files hold keys in the clear: readable by their owner only.
-    int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // The backup files hold keys in the clear: readable by their owner only. A new file in
+    // place of whatever was there, so that nothing planted under the name (a link to some
+    // other file) is followed or written through.
+    ::unlink(host->c_str());
+    int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::fchmod(fd, 0600);
     std::FILE* f = ::fdopen(fd, "wb");
@@ -71,8 +74,13 @@ bool Files::openRead(const char16_t* path, uintptr_t* handle) {
     if (!host) return false;
     std::string name = host->filename().string();
     if (failOpen.count(name)) return false;
-    std::FILE* f = std::fopen(host->c_str(), "rb");
-    if (!f) return false;
+    const int fd = ::open(host->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
     *handle = nextHandle_++;
     open_[*handle] = Open{name, f};
     return true;

@@ -20,10 +20,12 @@ bool MessageQueues::dispatchOne() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++peeks;
-        auto& queue = queues_[std::this_thread::get_id()];
-        if (queue.empty()) return false;
-        message = queue.front();
-        queue.pop_front();
+        // A thread that never had a message posted leaves no queue behind.
+        auto queue = queues_.find(std::this_thread::get_id());
+        if (queue == queues_.end()) return false;
+        message = queue->second.front();
+        queue->second.pop_front();
+        if (queue->second.empty()) queues_.erase(queue);
         auto it = procedures_.find(message.window);
         if (message.window != nullptr && it != procedures_.end()) procedure = it->second;
         else dispatched.push_back(message);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sim/recent_log.h"
 
 namespace sim {
 
@@ -34,7 +35,7 @@ public:
     bool dispatchOne();
 
     std::size_t pending(std::thread::id thread) const;
-    std::vector<Message> dispatched;  // messages with no window procedure, in dispatch order
+    RecentLog<Message> dispatched;  // messages with no window procedure, in dispatch order
     uint64_t peeks = 0;
 
 private:
@@ -62,7 +63,7 @@ public:
     std::size_t windows = 0;  // windows in existence: the library creates none
 
     // DefWindowProcW: every call it took, in order, and what it answers.
-    std::vector<Message> defaultProcedureCalls;
+    RecentLog<Message> defaultProcedureCalls;
     intptr_t defaultProcedureResult = 0;
 };
 

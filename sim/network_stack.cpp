@@ -69,6 +69,11 @@ std::string NetworkStack::addressAfterRebind(const std::string& adapter) const {
     return lease ? DottedQuad(*lease) : kNoAddress;
 }
 
+void NetworkStack::bringUp() {
+    adapterList();  // a fitted module's adapter comes up with the others
+    for (auto& adapter : adapters) adapter.ipAddress = addressAfterRebind(adapter.name);
+}
+
 bool NetworkStack::control(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t*, uint32_t,
                            uint32_t* returned) {
     if (code != kRebindCode || in == nullptr || inSize < 4 || inSize % 2 != 0) return false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/device_node.h"
+#include "sim/recent_log.h"
 
 namespace sim {
 
@@ -36,7 +37,11 @@ public:
     // when it is not there yet.
     const std::vector<Adapter>& adapterList();
 
-    std::vector<std::vector<std::string>> rebinds;  // adapter names of each rebind, in order
+    // As the stack binds its adapters when the handheld starts: each takes the address a
+    // rebind would give it.
+    void bringUp();
+
+    RecentLog<std::vector<std::string>> rebinds;  // adapter names of each rebind, in order
     std::vector<Adapter> adapters;
 
 private:

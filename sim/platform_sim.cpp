@@ -1,5 +1,6 @@
 // The platform seam over the simulated handheld that is current.
 #include <cstring>
+#include <mutex>
 
 #include "platform/platform.h"
 #include "sim/device.h"
@@ -7,40 +8,67 @@
 namespace platform {
 namespace {
 
+// One platform call: a step of the device's kernel, which no other thread's call interleaves.
+template <class Step>
+auto KernelCall(Step step) {
+    sim::Device& device = sim::Current();
+    std::lock_guard<std::mutex> kernel(device.kernel);
+    return step(device);
+}
+
 // The size of one entry of the IP helper's adapter list on the device (32-bit ARM): the
 // list of n adapters needs n times this many bytes of the caller's buffer.
 constexpr uint32_t kAdapterEntryBytes = 640;
 
 }  // namespace
 
-long RegOpenKey(const char16_t* path, KeyAccess, RegKey* key) { return sim::Current().registry.open(path, false, key); }
-long RegCreateKey(const char16_t* path, RegKey* key) { return sim::Current().registry.open(path, true, key); }
+long RegOpenKey(const char16_t* path, KeyAccess, RegKey* key) {
+    return KernelCall([&](sim::Device& device) { return device.registry.open(path, false, key); });
+}
+long RegCreateKey(const char16_t* path, RegKey* key) {
+    return KernelCall([&](sim::Device& device) { return device.registry.open(path, true, key); });
+}
 long RegQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data, uint32_t* size) {
-    return sim::Current().registry.query(key, name, type, data, size);
+    return KernelCall([&](sim::Device& device) { return device.registry.query(key, name, type, data, size); });
 }
 long RegSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data, uint32_t size) {
-    return sim::Current().registry.set(key, name, type, data, size);
+    return KernelCall([&](sim::Device& device) { return device.registry.set(key, name, type, data, size); });
 }
-long RegDeleteValue(RegKey key, const char16_t* name) { return sim::Current().registry.removeValue(key, name); }
-long RegDeleteKey(const char16_t* path) { return sim::Current().registry.removeKey(path); }
-void RegCloseKey(RegKey key) { sim::Current().registry.close(key); }
+long RegDeleteValue(RegKey key, const char16_t* name) {
+    return KernelCall([&](sim::Device& device) { return device.registry.removeValue(key, name); });
+}
+long RegDeleteKey(const char16_t* path) {
+    return KernelCall([&](sim::Device& device) { return device.registry.removeKey(path); });
+}
+void RegCloseKey(RegKey key) {
+    KernelCall([&](sim::Device& device) { device.registry.close(key); });
+}
 
 bool DeviceOpen(const char16_t* name, DeviceShare, DeviceDisposition, DeviceHandle* handle) {
-    sim::DeviceNode* node = name ? sim::Current().node(name) : nullptr;
-    if (node == nullptr || !node->present) return false;
-    ++node->opens;
-    *handle = reinterpret_cast<DeviceHandle>(node);
-    return true;
+    return KernelCall([&](sim::Device& device) {
+        sim::DeviceNode* node = name ? device.node(name) : nullptr;
+        if (node == nullptr || !node->present) return false;
+        ++node->opens;
+        *handle = reinterpret_cast<DeviceHandle>(node);
+        return true;
+    });
 }
 
 bool DeviceControl(DeviceHandle handle, uint32_t code, const void* in, uint32_t inSize, void* out, uint32_t outSize,
                    uint32_t* returned) {
-    auto* node = reinterpret_cast<sim::DeviceNode*>(handle);
-    return node->control(code, static_cast<const uint8_t*>(in), inSize, static_cast<uint8_t*>(out), outSize, returned);
+    return KernelCall([&](sim::Device&) {
+        auto* node = reinterpret_cast<sim::DeviceNode*>(handle);
+        return node->control(code, static_cast<const uint8_t*>(in), inSize, static_cast<uint8_t*>(out), outSize,
+                             returned);
+    });
 }
 
-void DeviceClose(DeviceHandle handle) { ++reinterpret_cast<sim::DeviceNode*>(handle)->closes; }
+void DeviceClose(DeviceHandle handle) {
+    KernelCall([&](sim::Device&) { ++reinterpret_cast<sim::DeviceNode*>(handle)->closes; });
+}
 
+// Neither holds the kernel lock while it waits or dispatches: other threads run meanwhile,
+// and a window procedure may call the library again.
 void Sleep(uint32_t milliseconds) { sim::Current().clock.sleep(milliseconds); }
 bool DispatchOnePendingMessage() { return sim::Current().messages.dispatchOne(); }
 
@@ -49,7 +77,7 @@ int AnsiToWide(const char* source, int sourceLength, char16_t* destination, int 
     const std::size_t length = sourceLength < 0 ? std::strlen(source) + 1 : std::size_t(sourceLength);
     if (destinationUnits < 0) return 0;             // ERROR_INVALID_PARAMETER
     if (destinationUnits == 0) return int(length);  // the size a conversion needs
-    const sim::CodePage page = sim::Current().codePage;
+    const sim::CodePage page = KernelCall([](sim::Device& device) { return device.codePage; });
     for (std::size_t i = 0; i < length; ++i) {
         if (int(i) >= destinationUnits) return 0;
         destination[i] = sim::AnsiToUnicode(page, uint8_t(source[i]));
@@ -68,7 +96,7 @@ int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int 
     }
     if (destinationBytes < 0) return 0;
     if (destinationBytes == 0) return int(length);
-    const sim::CodePage page = sim::Current().codePage;
+    const sim::CodePage page = KernelCall([](sim::Device& device) { return device.codePage; });
     for (std::size_t i = 0; i < length; ++i) {
         if (int(i) >= destinationBytes) return 0;
         destination[i] = char(sim::UnicodeToAnsi(page, source[i]));
@@ -77,46 +105,64 @@ int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int 
 }
 
 long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t maxCount, std::size_t* count) {
-    const auto& list = sim::Current().network.adapterList();
-    if (list.empty()) return kNoData;
-    if (list.size() * kAdapterEntryBytes > bufferBytes) return kBufferOverflow;
-    std::size_t n = 0;
-    for (const auto& adapter : list) {
-        if (n == maxCount) break;
-        AdapterAddress& out = adapters[n++];
-        std::memset(&out, 0, sizeof out);
-        std::strncpy(out.name, adapter.name.c_str(), sizeof out.name - 1);
-        std::strncpy(out.ipAddress, adapter.ipAddress.c_str(), sizeof out.ipAddress - 1);
-    }
-    *count = n;
-    return kSuccess;
+    return KernelCall([&](sim::Device& device) {
+        const auto& list = device.network.adapterList();
+        if (list.empty()) return kNoData;
+        if (list.size() * kAdapterEntryBytes > bufferBytes) return kBufferOverflow;
+        std::size_t n = 0;
+        for (const auto& adapter : list) {
+            if (n == maxCount) break;
+            AdapterAddress& out = adapters[n++];
+            std::memset(&out, 0, sizeof out);
+            std::strncpy(out.name, adapter.name.c_str(), sizeof out.name - 1);
+            std::strncpy(out.ipAddress, adapter.ipAddress.c_str(), sizeof out.ipAddress - 1);
+        }
+        *count = n;
+        return kSuccess;
+    });
 }
 
 void DebugPrint(const char16_t* text) {
-    sim::Device& device = sim::Current();
-    device.debugLines.push_back(text ? sim::Utf16ToUtf8(text) : std::string());
-    if (device.debugSink) device.debugSink(device.debugLines.back());
+    KernelCall([&](sim::Device& device) {
+        device.debugLines.push_back(text ? sim::Utf16ToUtf8(text) : std::string());
+        if (device.debugSink) device.debugSink(device.debugLines.back());
+    });
 }
 
-bool FileCreate(const char16_t* path, FileHandle* file) { return sim::Current().files.create(path, file); }
-bool FileOpenRead(const char16_t* path, FileHandle* file) { return sim::Current().files.openRead(path, file); }
+bool FileCreate(const char16_t* path, FileHandle* file) {
+    return KernelCall([&](sim::Device& device) { return device.files.create(path, file); });
+}
+bool FileOpenRead(const char16_t* path, FileHandle* file) {
+    return KernelCall([&](sim::Device& device) { return device.files.openRead(path, file); });
+}
 bool FileWrite(FileHandle file, const void* data, uint32_t size, uint32_t* written) {
-    return sim::Current().files.write(file, data, size, written);
+    return KernelCall([&](sim::Device& device) { return device.files.write(file, data, size, written); });
 }
 bool FileRead(FileHandle file, void* data, uint32_t size, uint32_t* read) {
-    return sim::Current().files.read(file, data, size, read);
+    return KernelCall([&](sim::Device& device) { return device.files.read(file, data, size, read); });
 }
-bool FileClose(FileHandle file) { return sim::Current().files.close(file); }
-bool FileReplace(const char16_t* source, const char16_t* target) { return sim::Current().files.replace(source, target); }
-bool FileDelete(const char16_t* path) { return sim::Current().files.remove(path); }
+bool FileClose(FileHandle file) {
+    return KernelCall([&](sim::Device& device) { return device.files.close(file); });
+}
+bool FileReplace(const char16_t* source, const char16_t* target) {
+    return KernelCall([&](sim::Device& device) { return device.files.replace(source, target); });
+}
+bool FileDelete(const char16_t* path) {
+    return KernelCall([&](sim::Device& device) { return device.files.remove(path); });
+}
 
-bool RegisterWindowClass(const WindowClass& windowClass) { return sim::Current().windowClasses.add(windowClass); }
+bool RegisterWindowClass(const WindowClass& windowClass) {
+    return KernelCall([&](sim::Device& device) { return device.windowClasses.add(windowClass); });
+}
 std::intptr_t DefaultWindowProcedure(void* window, uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    sim::WindowClasses& classes = sim::Current().windowClasses;
-    classes.defaultProcedureCalls.push_back({window, message, wParam, lParam});
-    return classes.defaultProcedureResult;
+    return KernelCall([&](sim::Device& device) {
+        sim::WindowClasses& classes = device.windowClasses;
+        classes.defaultProcedureCalls.push_back({window, message, wParam, lParam});
+        return classes.defaultProcedureResult;
+    });
 }
 
-void ExportFinished() { sim::RunExportHook(); }
+bool ExportStarted() { return sim::StartExport(); }
+void ExportFinished() { sim::FinishExport(); }
 
 }  // namespace platform

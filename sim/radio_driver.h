@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/device_node.h"
+#include "sim/recent_log.h"
 
 namespace sim {
 
@@ -33,7 +34,7 @@ public:
 
     bool refuseAll = false;
     std::set<uint32_t> refuseCodes;  // refused even when well formed
-    std::vector<Request> requests;
+    RecentLog<Request> requests;
 
     // What the status query answers when fillStatus is not set.
     std::array<uint8_t, kStatusBytes> status{};

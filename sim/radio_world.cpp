@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "sim/radio_status.h"
-#include "sim/supplicant.h"
 
 namespace sim {
 namespace {
@@ -18,7 +17,13 @@ void CopyText(char (&field)[N], const std::string& text) {
 }  // namespace
 
 RadioWorld::RadioWorld(Registry& registry, const Air& air, Clock& clock, const SupplicantTiming& supplicant)
-    : registry_(registry), air_(air), clock_(clock), supplicant_(supplicant) {}
+    : registry_(registry), air_(air), supplicant_(registry, clock, supplicant) {}
+
+bool RadioWorld::RunState::operator==(const RunState& other) const {
+    return radioOn == other.radioOn && profileName == other.profileName && clientName == other.clientName &&
+           eapType == other.eapType && accessPointSsid == other.accessPointSsid &&
+           authenticated == other.authenticated && supplicantChanges == other.supplicantChanges;
+}
 
 void RadioWorld::forget() {
     profileName_.clear();
@@ -49,15 +54,53 @@ void RadioWorld::applyConfig(int32_t index) {
     }
 }
 
+void RadioWorld::applyActiveConfig() {
+    auto active = registry_.dword(kDriverConfigsKey, "ActiveConfig");
+    if (active) applyConfig(int32_t(*active));
+    else forget();
+}
+
 void RadioWorld::setRadio(uint32_t state) {
     radioOn_ = state != 0;
-    if (radioOn_) {
-        // The radio joins afresh, with the profile that is active now, or none.
-        auto active = registry_.dword(kDriverConfigsKey, "ActiveConfig");
-        if (active) applyConfig(int32_t(*active));
-        else forget();
+    // The radio joins afresh, with the profile that is active now, or none.
+    if (radioOn_) applyActiveConfig();
+    supplicant_.followRadioSwitch(state);
+}
+
+void RadioWorld::bringUp() {
+    const std::string globalConfig = std::string(kDriverConfigsKey) + "\\GlobalConfig";
+    radioOn_ = registry_.dword(globalConfig, "RadioState").value_or(1) != 0;
+    if (radioOn_) applyActiveConfig();
+    else forget();
+}
+
+RadioWorld::RunState RadioWorld::runState() const {
+    RunState state;
+    state.radioOn = radioOn_;
+    state.profileName = profileName_;
+    state.clientName = clientName_;
+    state.eapType = eapType_;
+    if (accessPoint_) state.accessPointSsid = accessPoint_->ssid;
+    state.authenticated = authenticated_;
+    state.supplicantChanges = supplicant_.pending();
+    return state;
+}
+
+void RadioWorld::resume(const RunState& state) {
+    forget();
+    radioOn_ = state.radioOn;
+    profileName_ = state.profileName;
+    clientName_ = state.clientName;
+    eapType_ = state.eapType;
+    if (state.accessPointSsid) {
+        for (const auto& candidate : air_.accessPoints) {
+            if (candidate.ssid != *state.accessPointSsid) continue;
+            accessPoint_ = candidate;
+            authenticated_ = state.authenticated;
+            break;
+        }
     }
-    FollowRadioSwitch(registry_, clock_, supplicant_, state);
+    supplicant_.resume(state.supplicantChanges);
 }
 
 int32_t RadioWorld::state() const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "sim/clock.h"
 #include "sim/registry.h"
 #include "sim/stored_profile.h"
+#include "sim/supplicant.h"
 
 namespace sim {
 
@@ -21,6 +23,19 @@ public:
     static constexpr int32_t kNotAssociated = 1;
     static constexpr int32_t kAssociated = 2;     // the access point answers but does not let it in
     static constexpr int32_t kAuthenticated = 3;
+
+    // What the driver and its supplicant hold at run time, beside the registry: a device
+    // folder keeps it from one program to the next.
+    struct RunState {
+        bool radioOn = true;
+        std::string profileName;  // what the driver applied last
+        std::string clientName;
+        int32_t eapType = 0;
+        std::optional<std::string> accessPointSsid;  // the one the applied profile's SSID found
+        bool authenticated = false;
+        std::deque<Supplicant::Change> supplicantChanges;
+        bool operator==(const RunState& other) const;
+    };
 
     RadioWorld(Registry& registry, const Air& air, Clock& clock, const SupplicantTiming& supplicant);
 
@@ -32,6 +47,14 @@ public:
     void setRadio(uint32_t state);
     // DRV_GET_STATUS: the 131-byte RadioStatus.
     void fillStatus(uint8_t* payload) const;
+
+    // As the driver comes up when the handheld starts: the radio as "RadioState" left it
+    // (on when none is stored), joined with the profile that "ActiveConfig" names.
+    void bringUp();
+
+    RunState runState() const;
+    // The access point is looked up again among those in reach now, by its SSID.
+    void resume(const RunState& state);
 
     bool radioOn() const { return radioOn_; }
     int32_t state() const;
@@ -49,11 +72,11 @@ public:
 
 private:
     void forget();  // no profile applied
+    void applyActiveConfig();
 
     Registry& registry_;
     const Air& air_;
-    Clock& clock_;
-    const SupplicantTiming& supplicant_;
+    Supplicant supplicant_;
 
     bool radioOn_ = true;
     std::string profileName_;  // what the driver applied last

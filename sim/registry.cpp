@@ -88,6 +88,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     return out;
 }
 
+// Always well-formed UTF-8: a surrogate without its partner, which UTF-8 cannot hold,
+// becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     std::string out;
     for (std::size_t i = 0; i < utf16.size(); ++i) {
@@ -95,6 +97,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
         }
         if (c < 0x80) {
             out.push_back(char(c));

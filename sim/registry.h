@@ -64,7 +64,9 @@ public:
 
     Counters counters;
     uint64_t queriesOf(std::string_view name) const;  // of the value of that name, in any key
-    uint64_t changeCount = 0;  // advances on every change made through the platform calls
+    // Advances on every change made through the platform calls, and on those the device's
+    // own parts make while it runs (the supplicant's).
+    uint64_t changeCount = 0;
 
     // ---- The platform's view (Win32 semantics), used by the seam ----
     long open(const char16_t* path, bool create, uintptr_t* handle);

@@ -77,9 +77,9 @@ TEST_F(AppShellTest, ShutdownWritesItsLineExactlyOnce) {
 // What an application's session leaves behind on its device.
 struct SessionOutcome {
     std::vector<int32_t> results;
-    std::vector<sim::RadioDriver::Request> requests;
-    std::vector<std::vector<std::string>> rebinds;
-    std::vector<std::string> debugLines;
+    sim::RecentLog<sim::RadioDriver::Request> requests;
+    sim::RecentLog<std::vector<std::string>> rebinds;
+    sim::RecentLog<std::string> debugLines;
     uint64_t clock = 0;
     std::optional<std::vector<uint8_t>> summit;
     std::optional<std::vector<uint8_t>> staticIp;

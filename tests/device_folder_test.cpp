@@ -12,12 +12,15 @@
 #include "devicefolder/device_world.h"
 #include "devicefolder/reg_file.h"
 #include "support/handheld.h"
+#include "support/folder_contents.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ReadBytes;
+using testsupport::SavedRegistry;
+using testsupport::Snapshot;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
@@ -27,21 +30,13 @@ sim::Registry DefaultKeys() {
     return reg;
 }
 
-// Every file under the folder with its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[fs::relative(entry.path(), folder).string()] =
-            entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>";
-    return files;
-}
-
 TEST(DeviceFolder, InitWritesAHandheldThatHasNeverRunTheLibrary) {
     TempFolder temp;
     const fs::path dir = temp / "handheld";
     std::string error;
-    auto device = devicefolder::InitDeviceFolder(dir, &error);
-    ASSERT_TRUE(device) << error;
+    auto folder = devicefolder::DeviceFolder::Init(dir, &error);
+    ASSERT_TRUE(folder) << error;
+    sim::Device* device = &folder->device();
 
     EXPECT_TRUE(device->registry == DefaultKeys());
     EXPECT_TRUE(device->radio.present);
@@ -59,24 +54,27 @@ TEST(DeviceFolder, InitWritesAHandheldThatHasNeverRunTheLibrary) {
     EXPECT_TRUE(fs::is_regular_file(dir / "debug.log"));
 
     const auto before = Snapshot(dir);
-    EXPECT_FALSE(devicefolder::InitDeviceFolder(dir, &error));
+    EXPECT_FALSE(devicefolder::DeviceFolder::Init(dir, &error));
     EXPECT_NE(error.find("already holds a device"), std::string::npos) << error;
     EXPECT_EQ(Snapshot(dir), before);
 }
 
-TEST(DeviceFolder, EmptyOrMissingFolderOpensAsAFreshHandheld) {
+TEST(DeviceFolder, EmptyFolderOpensAsAFreshHandheldAndAMissingOneIsRefused) {
     TempFolder temp;
     fs::create_directory(temp / "empty");
-    for (const char* name : {"missing", "empty"}) {
-        std::string error;
-        auto device = devicefolder::OpenDeviceFolder(temp / name, &error);
-        ASSERT_TRUE(device) << name << ": " << error;
-        EXPECT_TRUE(device->registry == DefaultKeys()) << name;
-        sim::Registry saved;
-        EXPECT_TRUE(devicefolder::LoadRegFile(temp / name / "registry.reg", saved, &error)) << error;
-        EXPECT_TRUE(saved == DefaultKeys()) << name;
-        EXPECT_TRUE(fs::is_regular_file(temp / name / "device.json")) << name;
-    }
+    std::string error;
+    auto folder = devicefolder::DeviceFolder::Open(temp / "empty", &error);
+    ASSERT_TRUE(folder) << error;
+    EXPECT_TRUE(folder->device().registry == DefaultKeys());
+    sim::Registry saved;
+    EXPECT_TRUE(devicefolder::LoadRegFile(temp / "empty" / "registry.reg", saved, &error)) << error;
+    EXPECT_TRUE(saved == DefaultKeys());
+    EXPECT_TRUE(fs::is_regular_file(temp / "empty" / "device.json"));
+
+    // A typing slip must not make a device somewhere nobody looks.
+    EXPECT_FALSE(devicefolder::DeviceFolder::Open(temp / "missing", &error));
+    EXPECT_NE(error.find("zn-wlan device init"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(temp / "missing"));
 }
 
 TEST(DeviceFolder, OpenFindsTheRegistryTheWorldAndTheNandVolume) {
@@ -100,8 +98,9 @@ TEST(DeviceFolder, OpenFindsTheRegistryTheWorldAndTheNandVolume) {
     fs::create_directory(dir / "Nand");
     WriteBytes(dir / "Nand" / "ZN_summit.cfg", "backup");
 
-    auto device = devicefolder::OpenDeviceFolder(dir, &error);
-    ASSERT_TRUE(device) << error;
+    auto folder = devicefolder::DeviceFolder::Open(dir, &error);
+    ASSERT_TRUE(folder) << error;
+    sim::Device* device = &folder->device();
     EXPECT_TRUE(device->registry == reg);
     EXPECT_FALSE(device->radio.present);
     ASSERT_EQ(device->air.accessPoints.size(), 1u);
@@ -131,8 +130,9 @@ TEST(DeviceFolder, MissingDeviceJsonMeansTheDefaultWorld) {
     sim::Registry reg = DefaultKeys();
     reg.setDword("QARN\\DIPSW", "Wifi", 2);
     ASSERT_TRUE(devicefolder::SaveRegFile(temp / "registry.reg", reg, &error)) << error;
-    auto device = devicefolder::OpenDeviceFolder(temp.path(), &error);
-    ASSERT_TRUE(device) << error;
+    auto folder = devicefolder::DeviceFolder::Open(temp.path(), &error);
+    ASSERT_TRUE(folder) << error;
+    sim::Device* device = &folder->device();
     EXPECT_EQ(device->registry.dword("QARN\\DIPSW", "Wifi"), 2u);
     EXPECT_TRUE(device->radio.present);
     ASSERT_EQ(device->air.accessPoints.size(), sim::DefaultAir().accessPoints.size());
@@ -177,11 +177,11 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
     for (const auto& c : cases) {
         TempFolder temp;
         std::string error;
-        ASSERT_TRUE(devicefolder::InitDeviceFolder(temp.path(), &error)) << error;
+        ASSERT_TRUE(devicefolder::DeviceFolder::Init(temp.path(), &error)) << error;
         WriteBytes(temp / c.file, c.content);
         const auto before = Snapshot(temp.path());
 
-        EXPECT_FALSE(devicefolder::OpenDeviceFolder(temp.path(), &error)) << c.says;
+        EXPECT_FALSE(devicefolder::DeviceFolder::Open(temp.path(), &error)) << c.says;
         const std::string prefix = (temp / c.file).string() + ": line " + std::to_string(c.line) + ": ";
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << "expected " << prefix << c.says << "\n     got " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << "expected " << c.says << "\n     got " << error;
@@ -193,17 +193,17 @@ TEST(DeviceFolder, DebugOutputIsAppendedToTheLogAcrossPrograms) {
     TempFolder temp;
     std::string error;
     {
-        auto device = devicefolder::InitDeviceFolder(temp.path(), &error);
-        ASSERT_TRUE(device) << error;
-        sim::UseDevice use(*device);
+        auto folder = devicefolder::DeviceFolder::Init(temp.path(), &error);
+        ASSERT_TRUE(folder) << error;
+        sim::UseDevice use(folder->device());
         platform::DebugPrint(u"----> first\r\n");
         EXPECT_EQ(ReadBytes(temp / "debug.log"), "----> first\r\n");  // there as soon as it is printed
     }
-    auto device = devicefolder::OpenDeviceFolder(temp.path(), &error);
-    ASSERT_TRUE(device) << error;
-    sim::UseDevice use(*device);
+    auto folder = devicefolder::DeviceFolder::Open(temp.path(), &error);
+    ASSERT_TRUE(folder) << error;
+    sim::UseDevice use(folder->device());
     platform::DebugPrint(u"second, unterminated");
-    EXPECT_EQ(device->debugLines, std::vector<std::string>{"second, unterminated"});
+    EXPECT_EQ(folder->device().debugLines, std::vector<std::string>{"second, unterminated"});
     EXPECT_EQ(ReadBytes(temp / "debug.log"), "----> first\r\nsecond, unterminated\n");
 }
 
@@ -211,16 +211,17 @@ TEST(DeviceFolder, SavedRegistryIsWhatTheNextProgramFinds) {
     TempFolder temp;
     std::string error;
     {
-        auto device = devicefolder::OpenDeviceFolder(temp.path(), &error);
-        ASSERT_TRUE(device) << error;
-        sim::UseDevice use(*device);
+        auto folder = devicefolder::DeviceFolder::Open(temp.path(), &error);
+        ASSERT_TRUE(folder) << error;
+        sim::UseDevice use(folder->device());
+        ASSERT_TRUE(folder->enter(&error)) << error;
         EXPECT_EQ(ZNAPIWLAN_SetPower(6), 1);
-        ASSERT_TRUE(devicefolder::SaveDeviceFolderRegistry(temp.path(), *device, &error)) << error;
+        ASSERT_TRUE(folder->leave(&error)) << error;
     }
     const std::string world = ReadBytes(temp / "device.json");
-    auto device = devicefolder::OpenDeviceFolder(temp.path(), &error);
-    ASSERT_TRUE(device) << error;
-    EXPECT_EQ(device->registry.dword("QARN\\WirelessPower", "WLANPower"), 6u);
+    auto folder = devicefolder::DeviceFolder::Open(temp.path(), &error);
+    ASSERT_TRUE(folder) << error;
+    EXPECT_EQ(folder->device().registry.dword("QARN\\WirelessPower", "WLANPower"), 6u);
     EXPECT_EQ(ReadBytes(temp / "device.json"), world);
 }
 

@@ -16,10 +16,14 @@
 
 #include "devicefolder/device_folder.h"
 #include "devicefolder/reg_file.h"
+#include "support/loaded_library.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+using testsupport::AsProgram;
+using testsupport::LoadedLibrary;
+using testsupport::LoadLibrary;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 
@@ -32,68 +36,41 @@ std::optional<uint32_t> SavedPower(const std::filesystem::path& dir) {
     return reg.dword(kPowerKey, "WLANPower");
 }
 
+// Another program's change of the folder, made the way an export makes it.
 void SavePower(const std::filesystem::path& dir, uint32_t power) {
-    auto device = devicefolder::OpenDeviceFolder(dir, nullptr);
-    ASSERT_TRUE(device);
-    device->registry.setDword(kPowerKey, "WLANPower", power);
-    ASSERT_TRUE(devicefolder::SaveDeviceFolderRegistry(dir, *device, nullptr));
+    auto folder = devicefolder::DeviceFolder::Open(dir, nullptr);
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(folder->enter(nullptr));
+    folder->device().registry.setDword(kPowerKey, "WLANPower", power);
+    ++folder->device().registry.changeCount;
+    ASSERT_TRUE(folder->leave(nullptr));
 }
 
-// The library as a program sees it, loaded afresh.
-struct Library {
-    void* handle;
-    int32_t (*init)();
-    int32_t (*setPower)(uint32_t);
-    int32_t (*getPower)(uint32_t*);
-};
-
-Library Load() {
-    void* handle = ::dlopen(ZNWLAN_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    EXPECT_NE(handle, nullptr) << ::dlerror();
-    if (handle == nullptr) std::abort();
-    return {handle, reinterpret_cast<int32_t (*)()>(::dlsym(handle, "ZNAPIWLAN_Init")),
-            reinterpret_cast<int32_t (*)(uint32_t)>(::dlsym(handle, "ZNAPIWLAN_SetPower")),
-            reinterpret_cast<int32_t (*)(uint32_t*)>(::dlsym(handle, "ZNAPIWLAN_GetPower"))};
-}
-
-uint32_t Power(const Library& library) {
+uint32_t Power(const LoadedLibrary& library) {
     uint32_t power = 0xDEADBEEF;
-    EXPECT_EQ(library.getPower(&power), 1);
+    EXPECT_EQ(library.GetPower(&power), 1);
     return power;
-}
-
-// The library keeps its device for the life of the process, so each case is a program of
-// its own: a child process that loads the library, with its checks reported by its exit.
-void AsProgram(const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        body();
-        std::fflush(nullptr);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program's checks failed (see above)";
 }
 
 TEST(HostLibrary, RunsOnTheFolderItIsGivenAndSavesTheRegistryAfterAChange) {
     TempFolder temp;
     const auto dir = temp / "handheld";
+    ASSERT_TRUE(devicefolder::DeviceFolder::Init(dir, nullptr));
     SavePower(dir, 3);
     AsProgram([&] {
         ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
-        const Library library = Load();
-        EXPECT_EQ(library.init(), 1);
+        const LoadedLibrary library = LoadLibrary();
+        EXPECT_EQ(library.Init(), 1);
         EXPECT_EQ(Power(library), 3u);  // the folder's registry, not a fresh one
-        EXPECT_EQ(library.setPower(9), 1);
+        EXPECT_EQ(library.SetPower(9), 1);
         EXPECT_EQ(SavedPower(dir), 9u);
 
-        // Another program changes the file; an export that changes nothing does not write it.
+        // Another program changes the folder: the next export sees its change, and one that
+        // changes nothing writes nothing.
         SavePower(dir, 5);
-        EXPECT_EQ(Power(library), 9u);
-        EXPECT_EQ(SavedPower(dir), 5u);
+        const std::string saved = ReadBytes(dir / "registry.reg");
+        EXPECT_EQ(Power(library), 5u);
+        EXPECT_EQ(ReadBytes(dir / "registry.reg"), saved);
 
         // Unloading stops the application object, which says so once on the debug output.
         ASSERT_EQ(::dlclose(library.handle), 0);
@@ -101,15 +78,16 @@ TEST(HostLibrary, RunsOnTheFolderItIsGivenAndSavesTheRegistryAfterAChange) {
     });
 }
 
-TEST(HostLibrary, GivesAMissingFolderAFreshHandheld) {
+TEST(HostLibrary, GivesAnEmptyFolderAFreshHandheld) {
     TempFolder temp;
     const auto dir = temp / "new-handheld";
+    std::filesystem::create_directory(dir);
     AsProgram([&] {
         ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
-        const Library library = Load();
-        EXPECT_EQ(library.init(), 1);  // a fresh handheld's module is one the library serves
+        const LoadedLibrary library = LoadLibrary();
+        EXPECT_EQ(library.Init(), 1);  // a fresh handheld's module is one the library serves
         EXPECT_EQ(Power(library), 1u);
-        EXPECT_EQ(library.setPower(7), 1);
+        EXPECT_EQ(library.SetPower(7), 1);
     });
     EXPECT_EQ(SavedPower(dir), 7u);
     sim::Registry saved;
@@ -124,9 +102,9 @@ TEST(HostLibrary, WithoutTheVariableRunsOnAHandheldInMemory) {
     AsProgram([&] {
         ::unsetenv("ZN_WLAN_DEVICE");
         ASSERT_EQ(::chdir(temp.path().c_str()), 0);
-        const Library library = Load();
-        EXPECT_EQ(library.init(), 1);
-        EXPECT_EQ(library.setPower(7), 1);
+        const LoadedLibrary library = LoadLibrary();
+        EXPECT_EQ(library.Init(), 1);
+        EXPECT_EQ(library.SetPower(7), 1);
         EXPECT_EQ(Power(library), 7u);
     });
     EXPECT_TRUE(std::filesystem::is_empty(temp.path()));

@@ -319,6 +319,46 @@ TEST(RegFile, MalformedFileIsRefusedWithItsLineAndReplacesNothing) {
     }
 }
 
+// A file cut short is damaged, not a smaller registry: what is left of its last line (half a
+// number, half a hex list, a name without its closing quote) must not load as something else.
+TEST(RegFile, FileCutShortIsRefusedWithTheLineWhereItStops) {
+    const std::string k = std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\A]\r\n";  // line 3
+    const Malformed cases[] = {
+        {k + "\"x\"=dword:0000", 4, "cut short"},
+        {k + "\"x\"=hex:01,02", 4, "cut short"},
+        {k + "\"x\"=dword:00000001\r", 4, "cut short"},
+        {k + "\"ConfigName\"=\"Off", 4, "cut short"},
+        {k + "\"x\"=hex:01,\\\r\n", 4, "the hex list goes on past the end of the file"},
+        {k + "[HKEY_LOCAL_MACHINE\\B", 4, "cut short"},
+        {Utf16File(k + "\"x\"=dword:1"), 4, "cut short"},
+    };
+    for (const auto& c : cases) {
+        Registry reg;
+        std::string error;
+        EXPECT_FALSE(devicefolder::ParseRegFile(c.bytes, reg, &error)) << c.bytes;
+        EXPECT_EQ(error.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+
+    // Every cut of a saved file either fails or falls where a line ends.
+    Registry reg;
+    reg.setDword("Comm\\SDCCF10G1\\Parms\\Configs", "NumConfigs", 1);
+    reg.setString("Comm\\SDCCF10G1\\Parms\\Configs\\Config01", "ConfigName", "Office");
+    reg.setValue("Comm\\SDCCF10G1\\Parms\\Configs\\Config01", "Save3", platform::kRegBinary,
+                 std::vector<uint8_t>(128, 0x5A));
+    reg.setMultiString("Comm\\SDCSD40N1\\Parms\\TcpIp", "DNS", {"10.0.0.1", "10.0.0.2"});
+    const std::vector<uint8_t> file = devicefolder::FormatRegFile(reg);
+    std::size_t loaded = 0;
+    for (std::size_t cut = 2; cut < file.size(); ++cut) {
+        Registry partial;
+        if (!devicefolder::ParseRegFile(std::string(file.begin(), file.begin() + std::ptrdiff_t(cut)), partial, nullptr))
+            continue;
+        ++loaded;
+        EXPECT_TRUE(cut >= 4 && file[cut - 2] == '\n' && file[cut - 1] == 0) << "a cut at byte " << cut << " loads";
+    }
+    EXPECT_LT(loaded, file.size() / 20);  // the cuts at line ends, and nothing else
+}
+
 TEST(RegFile, LoadNamesTheFileAndTheLine) {
     TempFolder folder;
     const auto file = folder / "registry.reg";

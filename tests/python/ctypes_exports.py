@@ -62,6 +62,7 @@ def main():
 
     temp = tempfile.mkdtemp(prefix="zn-wlan-python-")
     folder = os.path.join(temp, "handheld")
+    os.mkdir(folder)  # an empty folder: the library makes a fresh handheld in it
     try:
         os.environ["ZN_WLAN_DEVICE"] = folder  # read when the first export runs
         wlan = zn_wlanapi.Library(sys.argv[1])

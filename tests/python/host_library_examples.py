@@ -44,6 +44,7 @@ def main():
             ([python, os.path.join(ROOT, "docs", "examples", "add_profile.py")], "Lab-Python")]
     temp = tempfile.mkdtemp(prefix="zn-wlan-examples-")
     try:
+        os.mkdir(os.path.join(temp, "handheld"))  # an empty folder: a fresh handheld at the first export
         environment = dict(os.environ, ZN_WLAN_DEVICE=os.path.join(temp, "handheld"), LD_LIBRARY_PATH=library_dir,
                            PYTHONPATH=os.path.join(ROOT, "bindings", "python"))
         printed = ""

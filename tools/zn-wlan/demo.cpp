@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "ZN_WLanAPI.h"
-#include "report.h"
 #include "devicefolder/device_folder.h"
+#include "report.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -15,9 +15,8 @@ namespace {
 
 struct Step {
     const char* verb;
-    const char* command;    // what a person would type
+    const char* command;  // what a person would type
     std::function<Outcome()> run;
-    bool mayNeedPowerCycle;  // the first profile after the third-party configuration
 };
 
 std::filesystem::path TemporaryFolder() {
@@ -31,14 +30,18 @@ std::filesystem::path TemporaryFolder() {
 int RunDemo(const Options& options) {
     const std::filesystem::path folder = TemporaryFolder();
     std::string error;
-    std::unique_ptr<sim::Device> device = folder.empty() ? nullptr : devicefolder::InitDeviceFolder(folder / "handheld", &error);
-    if (!device) {
+    std::unique_ptr<devicefolder::DeviceFolder> handheld =
+        folder.empty() ? nullptr : devicefolder::DeviceFolder::Init(folder / "handheld", &error);
+    if (!handheld) {
         std::cerr << "zn-wlan demo: cannot make a temporary device: " << error << "\n";
-        return 2;
+        return Code(ExitStatus::Unwritten);
     }
+    // One program's tour: the device stays in this process's memory from step to step.
+    sim::Device* device = &handheld->device();
     sim::UseDevice use(*device);
     Options stepOptions = options;
     stepOptions.showSecrets = false;
+    stepOptions.verbose = true;  // the tour shows how much device time each step takes
     if (!options.json) std::cout << "A fresh simulated handheld in " << (folder / "handheld").string() << "\n";
     ZNAPIWLAN_Init();
 
@@ -48,48 +51,54 @@ int RunDemo(const Options& options) {
     desk.mask = "255.255.255.0";
     desk.gateway = "10.0.0.1";
     desk.dns = {"10.0.0.1", "10.0.0.2"};
-    const std::string key = "correct horse battery";
+    ConnectRequest office;
+    office.ssid = "ZN-Office";
+    office.security = "wpa2-psk";
+    office.key = "correct horse battery";
+    const WaitSetting wait;
     const Step tour[] = {
-        {"connect", "connect ZN-Office --security wpa2-psk --key -", [&] { return Connect("ZN-Office", ZNWLAN_SECURITY_PSK_ALT, key); }, true},
-        {"status", "status", [&] { return Status(*device); }, false},
+        {"connect", "connect ZN-Office --security wpa2-psk --key -", [&] { return Connect(*device, office, wait); }},
+        {"status", "status", [] { return Status(); }},
         {"add", "add Desk --ssid ZN-Office --security wpa2-psk --key - --ip 10.0.0.50 --mask 255.255.255.0 --gateway 10.0.0.1 --dns 10.0.0.1,10.0.0.2",
-         [&] { return Add("Desk", "ZN-Office", ZNWLAN_SECURITY_PSK_ALT, key, desk); }, false},
-        {"list", "list", [] { return List(); }, false},
-        {"activate", "activate Desk", [] { return Activate("Desk"); }, false},
-        {"radio reconnect", "radio reconnect", [] { return Radio("reconnect"); }, false},
-        {"status", "status", [&] { return Status(*device); }, false},
-        {"export", "export", [] { return Export(); }, false},
-        {"delete", "delete ZN-Office", [] { return Delete("ZN-Office"); }, false},
-        {"list", "list", [] { return List(); }, false},
-        {"import", "import", [] { return Import(); }, false},
-        {"list", "list", [] { return List(); }, false},
-        {"backup show", "backup show", [&] { return BackupShow(*device, stepOptions); }, false},
+         [&] { return Add("Desk", "ZN-Office", "wpa2-psk", office.key, desk); }},
+        {"list", "list", [] { return List(); }},
+        {"activate", "activate Desk", [&] { return Activate(*device, "Desk", wait); }},
+        {"show", "show Desk", [] { return Show("Desk", false); }},
+        {"radio reconnect", "radio reconnect", [&] { return Radio(*device, "reconnect", wait); }},
+        {"export", "export", [] { return Export(); }},
+        {"delete", "delete ZN-Office", [] { return Delete("ZN-Office"); }},
+        {"list", "list", [] { return List(); }},
+        {"import", "import", [] { return Import(); }},
+        {"list", "list", [] { return List(); }},
+        {"backup show", "backup show", [&] { return BackupShow(false); }},
     };
     int failures = 0;
     nlohmann::json steps = nlohmann::json::array();
+    const Warnings none;
     const uint64_t tourStarted = device->clock.now();
     for (const Step& step : tour) {
-        if (!options.json) std::cout << "\n$ zn-wlan " << step.command << "\n";
+        if (!options.json) std::cout << "\n$ zn-wlan " << step.command << std::endl;
         const uint64_t started = device->clock.now();
         const Outcome outcome = step.run();
-        const std::string verb(step.verb);
         const uint64_t took = device->clock.now() - started;
         if (options.json) {
-            nlohmann::json object = ReportObject(verb, outcome, took);
+            nlohmann::json object = ReportObject(step.verb, outcome, took, none);
             object["command"] = std::string("zn-wlan ") + step.command;
             steps.push_back(object);
         } else {
-            Report(verb, outcome, took, stepOptions);
+            Report(step.verb, outcome, took, stepOptions, none);
         }
-        if (!outcome.succeeded() && !(step.mayNeedPowerCycle && outcome.result == RADIO_POWER_CYCLE_NEEDED)) ++failures;
+        if (!outcome.succeeded()) ++failures;
     }
+    const ExitStatus status = failures == 0 ? ExitStatus::Success : ExitStatus::Refused;
     if (options.json)
-        std::cout << nlohmann::json{{"verb", "demo"}, {"ok", failures == 0}, {"steps", steps},
-                                    {"deviceTimeMs", device->clock.now() - tourStarted}}.dump()
+        std::cout << Dump({{"verb", "demo"}, {"ok", failures == 0}, {"exitStatus", Code(status)}, {"steps", steps},
+                           {"deviceTimeMs", device->clock.now() - tourStarted}})
                   << std::endl;
+    handheld.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    return failures == 0 ? 0 : 1;
+    return Code(status);
 }
 
 }  // namespace znwlan_cli

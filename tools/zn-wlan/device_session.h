@@ -1,50 +1,46 @@
-// The simulated handheld a command runs on: a device folder, or the built-in default kept in
-// memory for the one run.
+// The simulated handheld a command runs on: a device folder, shared with every other
+// program on it (each export takes the folder's lock, catches up with what others saved and
+// saves what it changed), or the built-in default kept in memory for the one run. Whether the
+// folder is there is checked before (device_check.h).
 #pragma once
 
-#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "outcome.h"
+#include "devicefolder/device_folder.h"
 #include "sim/device.h"
 
 namespace znwlan_cli {
 
 class DeviceSession {
 public:
-    // folder empty: the built-in default device.
+    // folder empty: the built-in default device. One session at a time in a process.
     static std::unique_ptr<DeviceSession> Open(const std::filesystem::path& folder, std::string* error);
     ~DeviceSession();
 
-    sim::Device& device() { return *device_; }
-    // Persists the registry of a folder device when the command changed it.
-    bool save(std::string* error);
+    sim::Device& device() { return folder_ ? folder_->device() : *builtIn_; }
+
+    // The folder's first fault that made an export fail (it could not be read) or kept its
+    // changes from the folder (it could not be saved); empty when there was none.
+    const std::string& readFault() const { return readFault_; }
+    const std::string& saveFault() const { return saveFault_; }
 
 private:
+    friend void BetweenExports(const std::function<void(sim::Device&)>& step);
     DeviceSession() = default;
-    std::filesystem::path folder_;
-    std::unique_ptr<sim::Device> device_;
-    uint64_t loadedChanges_ = 0;
+    static bool StartExport();
+    static void FinishExport();
+
+    std::unique_ptr<devicefolder::DeviceFolder> folder_;
+    std::unique_ptr<sim::Device> builtIn_;
+    std::string readFault_, saveFault_;
 };
 
-// `zn-wlan device init DIR`.
-int InitFolderVerb(const std::filesystem::path& folder, const Options& options);
-
-// Shows on a terminal how much device time a long wait has taken so far.
-class ProgressLine {
-public:
-    ProgressLine(sim::Device& device, bool enabled);
-    ~ProgressLine();
-    ProgressLine(const ProgressLine&) = delete;
-    ProgressLine& operator=(const ProgressLine&) = delete;
-
-private:
-    std::atomic<bool> done_{false};
-    bool shown_ = false;
-    std::thread thread_;
-};
+// Runs step on the device as it stands now, under the folder's lock as an export runs: for
+// what a verb reads, or waits for, on the device between exports. A folder that cannot be
+// read is a fault of the session, and step does not run.
+void BetweenExports(const std::function<void(sim::Device&)>& step);
 
 }  // namespace znwlan_cli

@@ -1,158 +1,166 @@
 // zn-wlan: the library's exports from the command line, on a simulated handheld.
+//
+// A command goes through its checks in order, and stops at the first that fails: the
+// command line, the key, the device folder, what the device's code page can hold. Only then
+// does the library start and the verb run, so that a refused command changes nothing.
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <iostream>
 
 #include "ZN_WLanAPI.h"
+#include "arguments.h"
+#include "command_line.h"
 #include "demo.h"
+#include "device_check.h"
 #include "device_session.h"
+#include "progress_line.h"
 #include "report.h"
 #include "verbs.h"
+#include "verbs_device.h"
 
 using namespace znwlan_cli;
 
 namespace {
 
-// A key given as "-" comes from standard input, so it stays out of the shell's history and
-// the process list. Nothing on standard input is no key at all, not an empty one.
-bool ReadKey(std::string& key) {
-    if (key != "-") return true;
-    if (!std::getline(std::cin, key)) return false;
-    if (!key.empty() && key.back() == '\r') key.pop_back();
-    return true;
+// Help and the version are answers, not errors.
+int Answer(const CommandLine& line, const CLI::ParseError& answer, const Options& options) {
+    const bool version = dynamic_cast<const CLI::CallForVersion*>(&answer) != nullptr;
+    const std::string text = version ? std::string(answer.what()) : line.app.help();
+    if (options.json)
+        std::cout << Dump({{"verb", version ? "version" : "help"}, {"ok", true}, {"exitStatus", 0},
+                           {version ? "version" : "help", version ? std::string(ZNWLAN_VERSION) : text}})
+                  << std::endl;
+    else
+        std::cout << text << (version ? "\n" : "") << std::flush;
+    return 0;
 }
 
-std::vector<std::string> SplitPair(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-        parts.push_back(text.substr(start, comma - start));
-    if (!text.empty()) parts.push_back(text.substr(start));
-    return parts;
+Refusal Refused(std::string error, ExitStatus status = ExitStatus::Usage) {
+    Refusal refusal;
+    refusal.status = status;
+    refusal.error = std::move(error);
+    return refusal;
+}
+
+// The checks of a key's presence that need more than one option.
+std::string KeyPresenceProblem(const Request& request, const KeySource& key) {
+    if (request.security == "open" && key.given())
+        return std::string(key.file ? "--key-file" : "--key") + ": an open network takes no key; give --security wep, "
+               "wpa-psk or wpa2-psk with it";
+    if (request.security != "open" && !key.given())
+        return "--security " + request.security + " needs a key: --key - (read from standard input, asked for on a "
+               "terminal) or --key-file FILE";
+    return {};
+}
+
+// The names and SSIDs of the verb, each with the argument it came from.
+std::vector<std::pair<std::string, std::string>> DeviceTexts(const CommandLine& line) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    if (line.connect->parsed()) texts.emplace_back("SSID", line.request.ssid);
+    if (line.add->parsed()) texts.emplace_back("--ssid", line.request.ssid);
+    for (const CLI::App* verb : {line.add, line.activate, line.show, line.remove})
+        if (verb->parsed()) texts.emplace_back("NAME", line.request.name);
+    return texts;
+}
+
+Outcome Run(const CommandLine& line, sim::Device& device, const std::optional<std::string>& key) {
+    const Request& r = line.request;
+    const WaitSetting wait = line.wait();
+    if (line.connect->parsed()) {
+        ConnectRequest request;
+        request.ssid = r.ssid;
+        request.security = r.security;
+        request.key = key;
+        request.completePowerCycle = !r.noPowerCycle;
+        return Connect(device, request, wait);
+    }
+    if (line.add->parsed()) {
+        AddressSetting address = r.address;
+        address.dhcp = address.ip.empty();
+        address.dns = SplitPair(r.dns);
+        address.wins = SplitPair(r.wins);
+        return Add(r.name, r.ssid, r.security, key, address);
+    }
+    if (line.activate->parsed()) return Activate(device, r.name, wait);
+    if (line.current->parsed()) return Current();
+    if (line.list->parsed()) return List();
+    if (line.show->parsed()) return Show(r.name, r.options.showSecrets);
+    if (line.remove->parsed()) return Delete(r.name);
+    if (line.status->parsed()) return Status();
+    if (line.radio->parsed()) return Radio(device, r.action, wait);
+    if (line.power->parsed()) return Power(r.power.empty() ? std::nullopt : std::optional<uint32_t>(PowerNumber(r.power)));
+    if (line.exportVerb->parsed()) return Export();
+    if (line.importVerb->parsed()) return Import();
+    return BackupShow(r.options.showSecrets);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"zn-wlan: the handheld's wireless LAN library on a simulated handheld"};
-    app.require_subcommand(1);
-    app.fallthrough();  // --device and --json may stand after the verb too
-    app.footer("Exit status: 0 when the verb succeeded; 1 when the library's export failed (its result's name and a\n"
-               "sentence go to standard error); 2 when the tool could not run the verb (a device folder it refused,\n"
-               "a security name or key it cannot use); other values for a command line it cannot read.");
-    std::string deviceDir;
-    Options options;
-    app.add_option("--device", deviceDir, "device folder (default: $ZN_WLAN_DEVICE, else the built-in device)");
-    app.add_flag("--json", options.json, "print one JSON object");
+    CommandLine line;
+    Options& options = line.request.options;
+    Warnings warnings;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        line.app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // The parser stops before it has set every flag: --json counts wherever it stands.
+        options.json = options.json || std::find(args.begin(), args.end(), "--json") != args.end();
+        if (error.get_exit_code() == 0) return Answer(line, error, options);
+        std::string verb;
+        const Refusal refusal = UsageRefusal(error, args, line.table(), &verb);
+        return ReportRefusal(verb, refusal, options, warnings);
+    }
+    const std::string verb = line.verb();
+    if (line.deviceInit->parsed()) return InitFolderVerb(line.request.initDir, options, warnings);
+    if (line.demo->parsed()) return RunDemo(options);
 
-    auto* device = app.add_subcommand("device", "make a device folder");
-    std::string initDir;
-    auto* init = device->add_subcommand("init", "make a fresh simulated handheld in DIR");
-    init->add_option("DIR", initDir)->required();
-    device->require_subcommand(1);
+    std::optional<std::string> key;
+    if (line.takesKey()) {
+        const KeySource source = line.keySource();
+        if (source.onCommandLine())
+            warnings.add("a key given with --key can be read by every user of this machine in the process list; "
+                         "--key - or --key-file FILE keeps it out");
+        if (std::string problem = KeyPresenceProblem(line.request, source); !problem.empty())
+            return ReportRefusal(verb, Refused(problem), options, warnings);
+        if (source.given()) {
+            std::string error;
+            key = ReadKey(source, "Key for " + line.request.ssid + ": ", &error);
+            if (!key) return ReportRefusal(verb, Refused(error), options, warnings);
+            if (std::string problem = KeyProblem(line.request.security, *key, line.add->parsed()); !problem.empty())
+                return ReportRefusal(verb, Refused(std::string(source.file ? "--key-file" : "--key") + ": " + problem),
+                                     options, warnings);
+        }
+    }
 
-    std::string ssid, key, securityText = "open", name, action;
-    auto* connect = app.add_subcommand("connect", "connect to an access point in one call");
-    connect->add_option("SSID", ssid)->required();
-    connect->add_option("--security", securityText, "open, wep, wpa-psk, wpa2-psk or the security code");
-    auto* connectKey = connect->add_option("--key", key, "the key; - reads it from standard input");
-
-    AddressSetting address;
-    std::string dns, wins;
-    auto* add = app.add_subcommand("add", "add a profile with its IPv4 setting");
-    add->add_option("NAME", name)->required();
-    add->add_option("--ssid", ssid)->required();
-    add->add_option("--security", securityText, "open, wep, wpa-psk, wpa2-psk or the security code");
-    auto* addKey = add->add_option("--key", key, "the key; - reads it from standard input");
-    auto* dhcp = add->add_flag("--dhcp", "use DHCP (the default)");
-    auto* ip = add->add_option("--ip", address.ip, "static IPv4 address");
-    add->add_option("--mask", address.mask, "subnet mask")->needs(ip);
-    add->add_option("--gateway", address.gateway, "default gateway")->needs(ip);
-    add->add_option("--dns", dns, "DNS servers A[,B]")->needs(ip);
-    add->add_option("--wins", wins, "WINS servers A[,B]")->needs(ip);
-    dhcp->excludes(ip);
-
-    auto* activate = app.add_subcommand("activate", "make a profile the active one");
-    activate->add_option("NAME", name)->required();
-    auto* current = app.add_subcommand("current", "show the active profile");
-    auto* list = app.add_subcommand("list", "list the profiles");
-    auto* remove = app.add_subcommand("delete", "delete a profile");
-    remove->add_option("NAME", name)->required();
-    auto* status = app.add_subcommand("status", "show the connection");
-    auto* radio = app.add_subcommand("radio", "switch the radio");
-    radio->add_option("ACTION", action)->required()->check(CLI::IsMember({"on", "off", "reconnect"}));
-    std::optional<uint32_t> powerValue;
-    auto* power = app.add_subcommand("power", "show or set the wireless power setting");
-    power->add_option("VALUE", powerValue);
-    auto* exportVerb = app.add_subcommand("export", "save the configuration to the backup files");
-    auto* importVerb = app.add_subcommand("import", "restore the configuration from the backup files");
-    auto* backup = app.add_subcommand("backup", "the backup files");
-    auto* show = backup->add_subcommand("show", "decode both backup files");
-    show->add_flag("--show-secrets", options.showSecrets, "also show keys and the administrator password");
-    backup->require_subcommand(1);
-    auto* demo = app.add_subcommand("demo", "a short tour on a fresh temporary device");
-
-    CLI11_PARSE(app, argc, argv);
-
-    if (init->parsed()) return InitFolderVerb(initDir, options);
-    if (demo->parsed()) return RunDemo(options);
-
-    std::string verb = app.get_subcommands().front()->get_name();
-    if (radio->parsed()) verb = "radio " + action;
-    if (show->parsed()) verb = "backup show";
-
-    const std::optional<int32_t> security = SecurityCode(securityText);
-    if (!security) return ReportRefusal(verb, "unknown security '" + securityText + "' (open, wep, wpa-psk, wpa2-psk or a code)", options);
-    const bool keyGiven = connectKey->count() > 0 || addKey->count() > 0;
-    if (keyGiven && !ReadKey(key)) return ReportRefusal(verb, "--key -: no key on standard input", options);
-    const std::optional<std::string> givenKey = keyGiven ? std::optional<std::string>(key) : std::nullopt;
-
-    if (deviceDir.empty())
-        if (const char* env = std::getenv("ZN_WLAN_DEVICE")) deviceDir = env;
+    const DeviceChoice choice = ChooseDevice(line.request.deviceOption);
+    if (!choice.builtIn())
+        if (std::string problem = FolderProblem(choice.folder); !problem.empty())
+            return ReportRefusal(verb, Refused(problem), options, warnings);
     std::string error;
-    auto session = DeviceSession::Open(deviceDir, &error);
-    if (!session) return ReportRefusal(verb, error, options);
+    auto session = DeviceSession::Open(choice.folder, &error);
+    if (!session) return ReportRefusal(verb, Refused(error, ExitStatus::Usage), options, warnings);
+    sim::Device& device = session->device();
+    for (const auto& [argument, text] : DeviceTexts(line))
+        if (std::string problem = CodePageProblem(argument, text, uint32_t(device.codePage)); !problem.empty())
+            return ReportRefusal(verb, Refused(problem), options, warnings);
+    if (choice.builtIn() && line.changesDevice()) warnings.add(BuiltInDeviceWarning(verb));
+
     // A module the library does not serve leaves the gate closed; the verb's export then
     // answers MODULE_NOT_SUPPORTED itself.
     ZNAPIWLAN_Init();
-
-    const uint64_t started = session->device().clock.now();
+    const uint64_t started = device.clock.now();
     Outcome outcome;
     {
-        ProgressLine progress(session->device(), options.json ? false : ::isatty(STDERR_FILENO) != 0);
-        if (connect->parsed()) {
-            outcome = Connect(ssid, *security, givenKey);
-        } else if (add->parsed()) {
-            address.dhcp = address.ip.empty();
-            address.dns = SplitPair(dns);
-            address.wins = SplitPair(wins);
-            outcome = Add(name, ssid, *security, givenKey, address);
-        } else if (activate->parsed()) {
-            outcome = Activate(name);
-        } else if (current->parsed()) {
-            outcome = Current();
-        } else if (list->parsed()) {
-            outcome = List();
-        } else if (remove->parsed()) {
-            outcome = Delete(name);
-        } else if (status->parsed()) {
-            outcome = Status(session->device());
-        } else if (radio->parsed()) {
-            outcome = Radio(action);
-        } else if (power->parsed()) {
-            outcome = Power(powerValue);
-        } else if (exportVerb->parsed()) {
-            outcome = Export();
-        } else if (importVerb->parsed()) {
-            outcome = Import();
-        } else if (show->parsed()) {
-            outcome = BackupShow(session->device(), options);
-        }
+        ProgressLine progress(device, !options.json && ::isatty(STDERR_FILENO) != 0);
+        outcome = Run(line, device, key);
     }
-    const uint64_t took = session->device().clock.now() - started;
-    if (!session->save(&error)) return ReportRefusal(verb, error, options);
-    return Report(verb, outcome, took, options);
+    const uint64_t took = device.clock.now() - started;
+    // An export that could not use the folder failed; what a person needs to hear is why.
+    if (!session->readFault().empty())
+        return ReportRefusal(verb, Refused(session->readFault(), ExitStatus::Usage), options, warnings);
+    if (!session->saveFault().empty())
+        return ReportRefusal(verb, Refused(session->saveFault(), ExitStatus::Unwritten), options, warnings);
+    return Report(verb, outcome, took, options, warnings);
 }

@@ -1,12 +1,30 @@
 #include "outcome.h"
 
 #include <cstdio>
+#include <iostream>
+
+#include "result_names.h"
 
 namespace znwlan_cli {
 
-std::u16string Wide(const std::string& utf8) { return sim::Utf8ToUtf16(utf8); }
+Outcome FromResult(int32_t result, std::string successText, bool truthValue) {
+    Outcome outcome;
+    outcome.result = result;
+    outcome.truthValue = truthValue;
+    const bool done = truthValue ? result == 1 : result == 0;
+    if (done) {
+        outcome.text = std::move(successText);
+    } else {
+        outcome.status = ExitStatus::Refused;
+        outcome.error = ResultLine(result, truthValue);
+    }
+    return outcome;
+}
 
-std::string Narrow(const char16_t* wide) { return sim::Utf16ToUtf8(std::u16string(wide)); }
+void Warnings::add(const std::string& text) {
+    std::cerr << "zn-wlan: warning: " << text << std::endl;
+    all_.push_back(text);
+}
 
 std::string MacText(const uint8_t* mac) {
     char text[18];

@@ -2,32 +2,56 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "sim/device.h"
+#include "exit_status.h"
 
 namespace znwlan_cli {
 
 struct Outcome {
-    int32_t result = 0;         // the export's raw result
-    bool truthValue = false;    // Init/Close/SetPower/GetPower style: 1 success, 0 failure
-    std::string text;           // the short human answer
-    std::string why;            // on failure, said in place of the result's usual meaning
+    std::optional<int32_t> result;  // the raw result of the verb's last export, when one decides it
+    bool truthValue = false;        // Init/Close/SetPower/GetPower style: 1 success, 0 failure
+    ExitStatus status = ExitStatus::Success;
+    // For a person: on success the answer; on failure what follows the error (the
+    // connection as the radio reports it, for instance).
+    std::string text;
+    std::string error;  // on failure: what went wrong, in words
+    std::string hint;   // a command that completes or mends it
     nlohmann::json data = nlohmann::json::object();
 
-    bool succeeded() const { return truthValue ? result == 1 : result == 0; }
+    bool succeeded() const { return status == ExitStatus::Success; }
 };
+
+// The outcome of one export: success, or Refused with the result's name and meaning.
+Outcome FromResult(int32_t result, std::string successText, bool truthValue = false);
 
 struct Options {
     bool json = false;
+    bool verbose = false;
     bool showSecrets = false;
 };
 
-// Wide text of the interface from the command line's UTF-8, and back.
-std::u16string Wide(const std::string& utf8);
-std::string Narrow(const char16_t* wide);
+// How long connect, activate and radio on|reconnect wait for the radio, on the device's clock.
+struct WaitSetting {
+    bool enabled = true;
+    uint32_t milliseconds = 15000;
+};
+
+// Warnings for the person running the command: each goes to standard error when it arises,
+// and into the verb's JSON object.
+class Warnings {
+public:
+    void add(const std::string& text);
+    const std::vector<std::string>& all() const { return all_; }
+
+private:
+    std::vector<std::string> all_;
+};
+
 std::string MacText(const uint8_t* mac);
 std::string IpText(const uint8_t* ip);
 

@@ -8,53 +8,76 @@
 namespace znwlan_cli {
 namespace {
 
-std::string Name(const Outcome& outcome) {
-    return outcome.truthValue ? TruthName(outcome.result) : ResultName(outcome.result);
-}
-
-std::string Meaning(const Outcome& outcome) {
-    if (outcome.succeeded()) return "done";
-    if (!outcome.why.empty()) return outcome.why;
-    return outcome.truthValue ? "the call failed" : ResultMeaning(outcome.result);
-}
-
 std::string Took(const std::string& verb, uint64_t deviceMs) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", double(deviceMs) / 1000.0);
     return "(" + verb + " took " + seconds + " s of device time)";
 }
 
+void AddCommon(nlohmann::json& out, const std::string& verb, ExitStatus status, const std::string& error,
+               const std::string& hint, const Warnings& warnings) {
+    out["verb"] = verb.empty() ? nlohmann::json(nullptr) : nlohmann::json(verb);
+    out["ok"] = status == ExitStatus::Success;
+    out["exitStatus"] = Code(status);
+    if (status != ExitStatus::Success) out["error"] = error;
+    if (!hint.empty()) out["hint"] = hint;
+    if (!warnings.all().empty()) out["warnings"] = warnings.all();
+}
+
+std::string DidYouMean(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return "did you mean " + text + "?";
+}
+
 }  // namespace
 
-nlohmann::json ReportObject(const std::string& verb, const Outcome& outcome, uint64_t deviceMs) {
+std::string Dump(const nlohmann::json& object) { return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+nlohmann::json ReportObject(const std::string& verb, const Outcome& outcome, uint64_t deviceMs, const Warnings& warnings) {
     nlohmann::json out = outcome.data;
-    out["verb"] = verb;
-    out["result"] = outcome.result;
-    out["resultName"] = Name(outcome);
-    out["ok"] = outcome.succeeded();
-    out["meaning"] = Meaning(outcome);
+    AddCommon(out, verb, outcome.status, outcome.error, outcome.hint, warnings);
     out["deviceTimeMs"] = deviceMs;
+    if (outcome.result) {
+        out["result"] = *outcome.result;
+        out["resultName"] = outcome.truthValue ? TruthName(*outcome.result) : ResultName(*outcome.result);
+    }
     return out;
 }
 
-int Report(const std::string& verb, const Outcome& outcome, uint64_t deviceMs, const Options& options) {
+int Report(const std::string& verb, const Outcome& outcome, uint64_t deviceMs, const Options& options,
+           const Warnings& warnings) {
     if (options.json) {
-        std::cout << ReportObject(verb, outcome, deviceMs).dump() << std::endl;
-    } else if (outcome.succeeded()) {
-        if (!outcome.text.empty()) std::cout << outcome.text << "\n";
-        std::cout << Took(verb, deviceMs) << std::endl;
-    } else {
-        std::cerr << "zn-wlan " << verb << ": " << Name(outcome) << " (" << outcome.result << "): " << Meaning(outcome)
-                  << "\n"
-                  << Took(verb, deviceMs) << std::endl;
+        std::cout << Dump(ReportObject(verb, outcome, deviceMs, warnings)) << std::endl;
+        return Code(outcome.status);
     }
-    return outcome.succeeded() ? 0 : 1;
+    if (outcome.succeeded()) {
+        if (!outcome.text.empty()) std::cout << outcome.text << std::endl;
+    } else {
+        std::cerr << "zn-wlan " << verb << ": " << outcome.error << "\n";
+        if (!outcome.text.empty()) std::cerr << outcome.text << "\n";
+        if (!outcome.hint.empty()) std::cerr << "Run: " << outcome.hint << "\n";
+        std::cerr << std::flush;
+    }
+    if (options.verbose) std::cerr << Took(verb, deviceMs) << std::endl;
+    return Code(outcome.status);
 }
 
-int ReportRefusal(const std::string& verb, const std::string& why, const Options& options) {
-    if (options.json) std::cout << nlohmann::json{{"verb", verb}, {"ok", false}, {"error", why}}.dump() << std::endl;
-    else std::cerr << "zn-wlan " << verb << ": " << why << std::endl;
-    return 2;
+int ReportRefusal(const std::string& verb, const Refusal& refusal, const Options& options, const Warnings& warnings) {
+    if (options.json) {
+        nlohmann::json out = nlohmann::json::object();
+        AddCommon(out, verb, refusal.status, refusal.error, refusal.hint, warnings);
+        if (!refusal.didYouMean.empty()) out["didYouMean"] = refusal.didYouMean;
+        std::cout << Dump(out) << std::endl;
+        return Code(refusal.status);
+    }
+    std::cerr << "zn-wlan" << (verb.empty() ? "" : " " + verb) << ": " << refusal.error;
+    if (!refusal.didYouMean.empty()) std::cerr << "; " << DidYouMean(refusal.didYouMean);
+    std::cerr << "\n";
+    if (!refusal.hint.empty()) std::cerr << "Run: " << refusal.hint << "\n";
+    std::cerr << std::flush;
+    return Code(refusal.status);
 }
 
 }  // namespace znwlan_cli

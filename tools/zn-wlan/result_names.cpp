@@ -43,4 +43,10 @@ std::string ResultMeaning(int32_t result) {
 
 std::string TruthName(int32_t result) { return result == 1 ? "TRUE" : "FALSE"; }
 
+std::string ResultLine(int32_t result, bool truthValue) {
+    const std::string name = truthValue ? TruthName(result) : ResultName(result);
+    const std::string meaning = truthValue ? std::string("the call failed") : ResultMeaning(result);
+    return name + " (" + std::to_string(result) + "): " + meaning;
+}
+
 }  // namespace znwlan_cli

@@ -1,5 +1,5 @@
 // One function per thing a person does with the radio; each calls the library's exports on
-// the current simulated handheld and says what came of it.
+// the current simulated handheld and says what came of it. Their arguments have been checked.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "outcome.h"
+#include "sim/device.h"
 
 namespace znwlan_cli {
 
@@ -16,22 +17,31 @@ struct AddressSetting {
     std::vector<std::string> dns, wins;
 };
 
-// The interface's security code from a code or a name: open, wep, wpa-psk, wpa2-psk.
-std::optional<int32_t> SecurityCode(const std::string& text);
-std::string SecurityName(int32_t code);
+struct ConnectRequest {
+    std::string ssid;
+    std::string security = "open";
+    std::optional<std::string> key;
+    // The first profile after the ThirdPartyConfig settings needs the radio switched off and
+    // on; connect does that itself unless told not to.
+    bool completePowerCycle = true;
+};
 
-Outcome Connect(const std::string& ssid, int32_t security, const std::optional<std::string>& key);
-Outcome Add(const std::string& name, const std::string& ssid, int32_t security, const std::optional<std::string>& key,
-            const AddressSetting& address);
-Outcome Activate(const std::string& name);
+Outcome Connect(sim::Device& device, const ConnectRequest& request, const WaitSetting& wait);
+Outcome Add(const std::string& name, const std::string& ssid, const std::string& security,
+            const std::optional<std::string>& key, const AddressSetting& address);
+Outcome Activate(sim::Device& device, const std::string& name, const WaitSetting& wait);
 Outcome Current();
 Outcome List();
+Outcome Show(const std::string& name, bool showSecrets);
 Outcome Delete(const std::string& name);
-Outcome Status(sim::Device& device);
-Outcome Radio(const std::string& action);
+Outcome Status();
+Outcome Radio(sim::Device& device, const std::string& action, const WaitSetting& wait);
 Outcome Power(const std::optional<uint32_t>& value);
 Outcome Export();
 Outcome Import();
-Outcome BackupShow(sim::Device& device, const Options& options);
+Outcome BackupShow(bool showSecrets);
+
+// A word as a shell takes it: quoted when it holds anything but plain characters.
+std::string ShellWord(const std::string& text);
 
 }  // namespace znwlan_cli

@@ -1,104 +1,64 @@
-// Profiles: connect, add, activate, current, list, delete.
+// Profiles: add, current, list, show, delete.
 #include <algorithm>
-#include <cstring>
 
 #include "ZN_WLanAPI.h"
+#include "arguments.h"
+#include "device_text.h"
+#include "profile_records.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
 namespace {
 
+// The arguments were checked to fit their fields.
 template <std::size_t N>
-bool Put(ZNWCHAR (&field)[N], const std::string& utf8) {
+void Put(ZNWCHAR (&field)[N], const std::string& utf8) {
     const std::u16string wide = Wide(utf8);
     std::fill(std::begin(field), std::end(field), ZNWCHAR(0));
-    if (wide.size() >= N) return false;
-    std::copy(wide.begin(), wide.end(), field);
-    return true;
+    std::copy_n(wide.begin(), std::min(wide.size(), N - 1), field);
 }
 
-Outcome Gated(int32_t result, std::string text) {
-    Outcome outcome;
-    outcome.result = result;
-    outcome.text = std::move(text);
-    return outcome;
+nlohmann::json AddressJson(const AddressSetting& address) {
+    if (address.dhcp) return {{"dhcp", true}};
+    return {{"dhcp", false},       {"address", address.ip}, {"mask", address.mask},
+            {"gateway", address.gateway}, {"dns", address.dns},    {"wins", address.wins}};
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+    return text + std::string(width > CodePoints(text) ? width - CodePoints(text) : 0, ' ');
 }
 
 }  // namespace
 
-std::optional<int32_t> SecurityCode(const std::string& text) {
-    if (text == "open") return ZNWLAN_SECURITY_OPEN;
-    if (text == "wep") return ZNWLAN_SECURITY_WEP;
-    if (text == "wpa-psk" || text == "psk") return ZNWLAN_SECURITY_PSK;
-    if (text == "wpa2-psk") return ZNWLAN_SECURITY_PSK_ALT;
-    if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; })) {
-        try {
-            return int32_t(std::stol(text));
-        } catch (...) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string SecurityName(int32_t code) {
-    switch (code) {
-        case ZNWLAN_SECURITY_WEP: return "wep";
-        case ZNWLAN_SECURITY_PSK: return "wpa-psk";
-        case ZNWLAN_SECURITY_PSK_ALT: return "wpa2-psk";
-        default: return "open";
-    }
-}
-
-Outcome Connect(const std::string& ssid, int32_t security, const std::optional<std::string>& key) {
-    const std::u16string wideSsid = Wide(ssid);
-    const std::u16string wideKey = Wide(key.value_or(""));
-    Outcome outcome = Gated(ZNAPIWLAN_ConnectAP(wideSsid.c_str(), key ? wideKey.c_str() : nullptr, security),
-                            "connected to " + ssid);
-    outcome.data["ssid"] = ssid;
-    outcome.data["security"] = SecurityName(security);
-    return outcome;
-}
-
-Outcome Add(const std::string& name, const std::string& ssid, int32_t security, const std::optional<std::string>& key,
-            const AddressSetting& address) {
+Outcome Add(const std::string& name, const std::string& ssid, const std::string& security,
+            const std::optional<std::string>& key, const AddressSetting& address) {
     AddConfigInfo info{};
-    bool fits = Put(info.SSID, ssid) && Put(info.securityKey, key.value_or(""));
-    info.securityType = security;
+    Put(info.SSID, ssid);
+    Put(info.securityKey, key.value_or(""));
+    info.securityType = SecurityCode(security);
     info.useDHCP = address.dhcp ? 1 : 0;
     if (!address.dhcp) {
         auto at = [](const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : ""; };
-        fits = fits && Put(info.IPv4addr, address.ip) && Put(info.SubnetMask, address.mask) &&
-               Put(info.Gateway, address.gateway) && Put(info.DNS1, at(address.dns, 0)) &&
-               Put(info.DNS2, at(address.dns, 1)) && Put(info.WINS1, at(address.wins, 0)) &&
-               Put(info.WINS2, at(address.wins, 1));
+        Put(info.IPv4addr, address.ip);
+        Put(info.SubnetMask, address.mask);
+        Put(info.Gateway, address.gateway);
+        Put(info.DNS1, at(address.dns, 0));
+        Put(info.DNS2, at(address.dns, 1));
+        Put(info.WINS1, at(address.wins, 0));
+        Put(info.WINS2, at(address.wins, 1));
     }
-    // Text too long for its field is the library's to refuse: hand it an unterminated field.
-    if (!fits) std::fill(std::begin(info.SSID), std::end(info.SSID), ZNWCHAR('?'));
-    const std::u16string wideName = Wide(name);
-    Outcome outcome = Gated(ZNAPIWLAN_AddConfig(wideName.c_str(), &info), "added profile " + name);
-    outcome.data["profile"] = name;
-    outcome.data["ssid"] = ssid;
-    outcome.data["security"] = SecurityName(security);
-    outcome.data["dhcp"] = address.dhcp;
-    if (!address.dhcp) outcome.data["ip"] = address.ip;
-    return outcome;
-}
-
-Outcome Activate(const std::string& name) {
-    Outcome outcome = Gated(ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), "profile " + name + " is active");
-    outcome.data["profile"] = name;
+    Outcome outcome = FromResult(ZNAPIWLAN_AddConfig(Wide(name).c_str(), &info), "added profile " + name);
+    outcome.data = {{"profile", name}, {"ssid", ssid}, {"security", security}, {"ipv4", AddressJson(address)}};
     return outcome;
 }
 
 Outcome Current() {
     int32_t index = 0;
     char16_t name[33] = {};
-    Outcome outcome = Gated(ZNAPIWLAN_GetCurrentConfig(&index, name), "");
+    Outcome outcome = FromResult(ZNAPIWLAN_GetCurrentConfig(&index, name), "");
     if (outcome.succeeded()) {
-        outcome.text = "active profile: " + Narrow(name) + " (index " + std::to_string(index) + ")";
-        outcome.data["profile"] = Narrow(name);
-        outcome.data["index"] = index;
+        outcome.text = "active profile: " + FromWide(name) + " (index " + std::to_string(index) + ")";
+        outcome.data = {{"profile", FromWide(name)}, {"index", index}};
     }
     return outcome;
 }
@@ -106,24 +66,91 @@ Outcome Current() {
 Outcome List() {
     int32_t count = 0;
     ConfigNameList names{};
-    Outcome outcome = Gated(ZNAPIWLAN_GetAllConfigName(&count, &names), "");
+    Outcome outcome = FromResult(ZNAPIWLAN_GetAllConfigName(&count, &names), "");
     if (!outcome.succeeded()) return outcome;
+    int32_t activeIndex = 0;
+    char16_t activeName[33] = {};
+    ZNAPIWLAN_GetCurrentConfig(&activeIndex, activeName);
+
+    const std::vector<StoredProfile> stored = StoredProfiles();
     nlohmann::json profiles = nlohmann::json::array();
-    outcome.text = std::to_string(count) + (count == 1 ? " profile" : " profiles");
-    for (int32_t i = 0; i < count && i < 20; ++i) {
-        const std::string name = Narrow(names.names[i]);
-        profiles.push_back(name);
-        outcome.text += "\n  " + std::to_string(i + 1) + "  " + name;
+    std::vector<std::vector<std::string>> rows = {{"", "NAME", "SSID", "SECURITY", "IPV4"}};
+    for (int32_t i = 0; i < count && i < 20 && std::size_t(i) < stored.size(); ++i) {
+        const znwlan::RadioConfig& record = stored[std::size_t(i)].record;
+        const bool active = i + 1 == activeIndex;
+        const auto setting = StaticSetting(record);
+        nlohmann::json profile = {{"index", i + 1},
+                                  {"profile", FromWide(names.names[i])},
+                                  {"active", active},
+                                  {"ssid", FromCodePage(record.SSID)},
+                                  {"security", SecurityName(record.WEPType.get())},
+                                  {"ipv4", setting ? Ipv4Json(*setting) : nlohmann::json{{"dhcp", true}}}};
+        rows.push_back({active ? "*" : "", profile["profile"], profile["ssid"], profile["security"],
+                        setting ? Ipv4Short(*setting) : "DHCP"});
+        profiles.push_back(profile);
     }
     outcome.data["profiles"] = profiles;
+    if (profiles.empty()) {
+        outcome.text = "no profiles yet: zn-wlan connect SSID, or zn-wlan add NAME --ssid SSID, makes one";
+        return outcome;
+    }
+    std::vector<std::size_t> widths(rows[0].size(), 0);
+    widths[0] = 1;  // the active mark's column, marked or not
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], CodePoints(row[c]));
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) line += c + 1 == row.size() ? row[c] : Padded(row[c], widths[c]) + "  ";
+        outcome.text += (outcome.text.empty() ? "" : "\n") + line;
+    }
+    if (activeIndex == 0) outcome.text += "\n(no profile is active: the radio uses the ThirdPartyConfig settings)";
+    return outcome;
+}
+
+Outcome Show(const std::string& name, bool showSecrets) {
+    Outcome outcome;
+    const auto profile = FindProfile(name);
+    if (!profile) {
+        outcome.status = ExitStatus::Refused;
+        outcome.error = "no profile is named " + name;
+        outcome.hint = "zn-wlan list";
+        outcome.data["profile"] = name;
+        return outcome;
+    }
+    int32_t activeIndex = 0;
+    char16_t activeName[33] = {};
+    ZNAPIWLAN_GetCurrentConfig(&activeIndex, activeName);
+    const auto setting = StaticSetting(profile->record);
+    nlohmann::json& shown = outcome.data;
+    shown = ProfileJson(profile->record, showSecrets);
+    shown["index"] = profile->index;
+    shown["active"] = profile->index == activeIndex;
+    shown["ipv4"] = setting ? Ipv4Json(*setting) : nlohmann::json{{"dhcp", true}};
+    const auto& radio = shown["radio"];
+    std::string radioText;
+    for (const auto& item : radio.items())
+        radioText += (radioText.empty() ? "" : ", ") + item.key() + " " + std::to_string(item.value().get<int>());
+    const std::string client = shown["clientName"].get<std::string>();
+    const std::pair<const char*, std::string> lines[] = {
+        {"Profile", shown["profile"].get<std::string>() + " (" + std::to_string(profile->index) + " in the list" +
+                        (profile->index == activeIndex ? ", active)" : ")")},
+        {"SSID", shown["ssid"]},
+        {"Security", shown["security"].get<std::string>() + " (WEPType " + std::to_string(profile->record.WEPType.get()) + ")"},
+        {"Key", KeyText(shown["key"])},
+        {"Client name", client.empty() ? "none" : client},
+        {"Radio", radioText},
+        {"IPv4", setting ? Ipv4Long(*setting) : "DHCP"},
+    };
+    for (const auto& [label, value] : lines) outcome.text += (outcome.text.empty() ? "" : "\n") + Padded(label, 13) + value;
     return outcome;
 }
 
 Outcome Delete(const std::string& name) {
-    Outcome outcome = Gated(ZNAPIWLAN_DeleteConfig(Wide(name).c_str()), "deleted profile " + name);
+    Outcome outcome = FromResult(ZNAPIWLAN_DeleteConfig(Wide(name).c_str()), "deleted profile " + name);
     // The library falls back to the profile "Default" before it deletes the active one.
     if (outcome.result == RADIO_BAD_NAME)
-        outcome.why = "no profile has that name, or it is the active profile and no profile named \"Default\" can take its place";
+        outcome.error = "RADIO_BAD_NAME (2): no profile is named " + name +
+                        ", or it is the active profile and no profile named \"Default\" can take its place";
     outcome.data["profile"] = name;
     return outcome;
 }

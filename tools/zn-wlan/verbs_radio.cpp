@@ -1,82 +1,60 @@
 // The radio: its status, switching it, and the wireless power setting.
-#include <cstdio>
-
 #include "ZN_WLanAPI.h"
+#include "connection.h"
+#include "device_text.h"
+#include "profile_records.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
-namespace {
 
-// The SSID of the active profile, as the device's registry holds it (the report itself
-// carries only the profile's name).
-std::string ActiveSsid(sim::Device& device) {
-    const char* configs = "Comm\\SDCCF10G1\\Parms\\Configs";
-    const auto active = device.registry.dword(configs, "ActiveConfig");
-    if (!active || *active == 0 || *active > 20) return "";
-    char key[64];
-    std::snprintf(key, sizeof key, "%s\\Config%02u", configs, unsigned(*active));
-    return device.registry.string(key, "SSID").value_or("");
-}
-
-}  // namespace
-
-Outcome Status(sim::Device& device) {
-    CurrentApInfo info{};
-    Outcome outcome;
-    outcome.result = ZNAPIWLAN_GetCurrentAPInfo(&info);
-    if (!outcome.succeeded()) return outcome;
-    const std::string ssid = ActiveSsid(device);
-    const int32_t values[7] = {info.driverValue1, info.driverValue2, int32_t(info.driverValue3), info.driverValue4,
-                               info.driverValue5, info.driverValue6, info.driverValue7};
-    nlohmann::json driverValues = nlohmann::json::array();
-    for (int32_t v : values) driverValues.push_back(v);
-    driverValues[2] = info.driverValue3;
-    outcome.data = {{"state", Narrow(info.statusText)}, {"profile", Narrow(info.profileName)}, {"ssid", ssid},
-                    {"clientMac", MacText(info.clientMac)},  {"clientIp", IpText(info.clientIp)},
-                    {"apMac", MacText(info.apMac)},          {"apIp", IpText(info.apIp)},
-                    {"driverValues", driverValues}};
-    char text[1024];
-    std::snprintf(text, sizeof text,
-                  "    State                  : %s\n"
-                  "    Profile                : %s\n"
-                  "    SSID                   : %s\n"
-                  "    Physical address       : %s\n"
-                  "    IPv4 address           : %s\n"
-                  "    Access point (BSSID)   : %s\n"
-                  "    Access point IPv4      : %s\n"
-                  "    Driver values          : %d %d %g %d %d %d %d",
-                  Narrow(info.statusText).c_str(), Narrow(info.profileName).c_str(), ssid.c_str(),
-                  MacText(info.clientMac).c_str(), IpText(info.clientIp).c_str(), MacText(info.apMac).c_str(),
-                  IpText(info.apIp).c_str(), info.driverValue1, info.driverValue2, info.driverValue3,
-                  info.driverValue4, info.driverValue5, info.driverValue6, info.driverValue7);
-    outcome.text = text;
+Outcome Status() {
+    const Connection connection = ReadConnection();
+    Outcome outcome = FromResult(connection.result, ConnectionText(connection));
+    if (outcome.succeeded()) outcome.data["connection"] = ConnectionJson(connection);
     return outcome;
 }
 
-Outcome Radio(const std::string& action) {
-    Outcome outcome;
-    if (action == "on") outcome.result = ZNAPIWLAN_RadioEnable();
-    else if (action == "off") outcome.result = ZNAPIWLAN_RadioDisable();
-    else outcome.result = ZNAPIWLAN_RadioReconnect();
-    outcome.text = action == "reconnect" ? "the radio was switched off and on again" : "the radio is " + action;
+Outcome Radio(sim::Device& device, const std::string& action, const WaitSetting& wait) {
+    int32_t result = RADIO_SUCCESS;
+    if (action == "on") result = ZNAPIWLAN_RadioEnable();
+    else if (action == "off") result = ZNAPIWLAN_RadioDisable();
+    else result = ZNAPIWLAN_RadioReconnect();
+    Outcome outcome = FromResult(result, "");
     outcome.data["action"] = action;
-    return outcome;
+    if (!outcome.succeeded()) return outcome;
+    const std::string done = action == "reconnect" ? "the radio was switched off and on" : "the radio is " + action;
+    if (action == "off") {
+        outcome.text = done;
+        return WithConnection(std::move(outcome));
+    }
+    int32_t index = 0;
+    char16_t name[33] = {};
+    ZNAPIWLAN_GetCurrentConfig(&index, name);
+    const auto profile = index == 0 ? std::nullopt : FindProfile(FromWide(name));
+    if (!profile) {
+        outcome.text = done + (index == 0 ? "; the ThirdPartyConfig settings are active, so there is no profile to wait for"
+                                          : "; the active profile cannot be read, so there is nothing to wait for");
+        return WithConnection(std::move(outcome));
+    }
+    Target target;
+    target.profile = FromWide(name);
+    target.ssid = FromCodePage(profile->record.SSID);
+    target.openNetwork = IsOpenNetwork(profile->record.WEPType.get());
+    return AwaitConnection(device, std::move(outcome), target, wait, done + ", connected to " + target.ssid);
 }
 
 Outcome Power(const std::optional<uint32_t>& value) {
     Outcome outcome;
-    outcome.truthValue = true;
     if (value) {
-        outcome.result = ZNAPIWLAN_SetPower(*value);
-        outcome.text = "WLANPower set to " + std::to_string(*value);
-        outcome.data["WLANPower"] = *value;
+        outcome = FromResult(ZNAPIWLAN_SetPower(*value), "WLANPower set to " + std::to_string(*value), true);
+        outcome.data["wlanPower"] = *value;
     } else {
         uint32_t read = 0;
-        outcome.result = ZNAPIWLAN_GetPower(&read);
-        outcome.text = "WLANPower is " + std::to_string(read);
-        if (outcome.succeeded()) outcome.data["WLANPower"] = read;
+        const int32_t result = ZNAPIWLAN_GetPower(&read);
+        outcome = FromResult(result, "WLANPower is " + std::to_string(read), true);
+        if (outcome.succeeded()) outcome.data["wlanPower"] = read;
     }
-    if (!outcome.succeeded()) outcome.why = "the device has no wireless power setting (the key QARN\\WirelessPower)";
+    if (!outcome.succeeded()) outcome.error = "FALSE (0): the device has no wireless power setting (the key QARN\\WirelessPower)";
     return outcome;
 }
 

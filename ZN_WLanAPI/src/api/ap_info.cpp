@@ -28,6 +28,7 @@ void WriteStatusText(int32_t state, ZNWCHAR (&text)[32]) {
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentAPInfo(CurrentApInfo* info) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (info == nullptr) return RADIO_FAIL;
     RadioStatus status;

@@ -1,5 +1,5 @@
-// Brackets one exported call: the platform learns when it returns (the host's device
-// folders persist the registry there).
+// Brackets one exported call: the platform learns when it begins and when it returns (the
+// host's device folders lock, catch up and save there).
 #pragma once
 
 #include "platform/platform.h"
@@ -8,10 +8,17 @@ namespace znwlan {
 
 class ExportCall {
 public:
-    ExportCall() = default;
-    ~ExportCall() { platform::ExportFinished(); }
+    ExportCall() : deviceReady_(platform::ExportStarted()) {}
+    ~ExportCall() {
+        if (deviceReady_) platform::ExportFinished();
+    }
+    // False: the platform cannot give this call a device; the export fails at once.
+    bool deviceReady() const { return deviceReady_; }
     ExportCall(const ExportCall&) = delete;
     ExportCall& operator=(const ExportCall&) = delete;
+
+private:
+    const bool deviceReady_;
 };
 
 }  // namespace znwlan

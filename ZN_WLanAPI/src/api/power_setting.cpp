@@ -40,11 +40,13 @@ int32_t ReadPowerSetting(uint32_t* value) {
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_SetPower(uint32_t value) {
     ExportCall call;
+    if (!call.deviceReady()) return 0;
     return WritePowerSetting(value);
 }
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetPower(uint32_t* value) {
     ExportCall call;
+    if (!call.deviceReady()) return 0;
     if (value == nullptr) return 0;
     return ReadPowerSetting(value);
 }

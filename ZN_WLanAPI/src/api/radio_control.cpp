@@ -69,18 +69,21 @@ int32_t ReconnectFromNotOn() {
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_RadioEnable(void) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     return ReadRadioState() == 0 ? RadioOn() : RADIO_SUCCESS;
 }
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_RadioDisable(void) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     return ReadRadioState() == 1 ? RadioOff() : RADIO_SUCCESS;
 }
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_RadioReconnect(void) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     return ReadRadioState() == 1 ? ReconnectFromOn() : ReconnectFromNotOn();
 }

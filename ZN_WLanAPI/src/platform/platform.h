@@ -149,8 +149,12 @@ std::intptr_t DefaultWindowProcedure(void* window, uint32_t message, std::uintpt
                                      std::intptr_t lParam);
 
 // ---- Call boundary ------------------------------------------------------------------
-// Every export calls this as it returns. The device needs nothing here; the host's
-// device folders persist the registry when an export has changed it.
+// Every export calls ExportStarted as it begins and, when that said true, ExportFinished as
+// it returns. The device needs neither and always says true. The host's device folders take
+// the folder's lock and catch up with what other programs changed at the start, and keep
+// this export's changes at the end; false there means the folder cannot be used (it is
+// damaged), and the export then returns its failure result without doing anything.
+bool ExportStarted();
 void ExportFinished();
 
 }  // namespace platform

@@ -117,7 +117,7 @@ int32_t Export() {
 
     // Each record carries the first 93 bytes of the entry after it, as the file always has.
     uint8_t staticIp[kStaticRecordBytes * kStaticIpEntries] = {};
-    const StaticIpTable& table = CurrentStaticIpTable();
+    const auto table = CopyOfStaticIpTable();
     for (int i = 0; i < kStaticIpEntries; ++i) {
         uint8_t* record = staticIp + kStaticRecordBytes * uint32_t(i);
         std::memcpy(record, &table[i], sizeof(StaticIpConfig));
@@ -184,12 +184,14 @@ int32_t Import() {
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ExportConfig(void) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     return Export();
 }
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ImportConfig(void) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     return Import();
 }

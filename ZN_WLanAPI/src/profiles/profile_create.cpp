@@ -134,6 +134,7 @@ using namespace znwlan;
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZNWCHAR* key, int32_t securityType) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     // Every call past the gate uses up a client number, one that fails included.
     const int32_t clientNumber = AdvanceClientNameCounter();
@@ -157,6 +158,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZN
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_AddConfig(const ZNWCHAR* profileName, const AddConfigInfo* info) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (profileName == nullptr || info == nullptr) return RADIO_FAIL;
     const auto* name = reinterpret_cast<const char16_t*>(profileName);

@@ -27,6 +27,7 @@ bool NarrowName(const ZNWCHAR* name, char (&narrow)[kNameBytes]) {
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ActiveConfig(const ZNWCHAR* profileName) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (profileName == nullptr) return RADIO_FAIL;
     char narrow[kNameBytes];
@@ -48,6 +49,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ActiveConfig(const ZNWCHAR* profileName
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentConfig(int32_t* index, ZNWCHAR* profileName) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (profileName == nullptr) return RADIO_FAIL;
     char narrow[kNameBytes] = {};
@@ -59,6 +61,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentConfig(int32_t* index, ZNWCHA
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetAllConfigName(int32_t* count, ConfigNameList* names) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (count == nullptr || names == nullptr) return RADIO_FAIL;
     static_assert(sizeof(RadioConfig) * 20 < 16 * 1024, "the list fits the caller's stack");
@@ -74,6 +77,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetAllConfigName(int32_t* count, Config
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_DeleteConfig(const ZNWCHAR* profileName) {
     ExportCall call;
+    if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (profileName == nullptr) return RADIO_FAIL;
     char narrow[kNameBytes];

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "common/byte_image.h"
 #include "platform/platform.h"
@@ -12,6 +13,10 @@ namespace znwlan {
 namespace {
 
 StaticIpTable table{};
+// The table is the process's, shared by every thread that calls the library. Each operation
+// on it is one step, so that no thread reads an entry another is half-way through writing;
+// the operations themselves run as they always have, one after another.
+std::mutex tableMutex;
 
 const char16_t kStaticIpKey[] = u"QARN\\StaticIP";
 constexpr std::size_t kPathUnits = 64;
@@ -128,6 +133,7 @@ void StaticIpProfileName(const char* storedName, char16_t (&name)[33]) {
 }
 
 void WLAN_SyncStaticIpTable() {
+    std::lock_guard<std::mutex> lock(tableMutex);
     const int radioCount = ReadCount(kConfigsKey);
     const int staticCount = StaticCount();
 
@@ -172,6 +178,7 @@ void WLAN_SyncStaticIpTable() {
 
 bool WLAN_FindStaticIpConfig(const char16_t* profileName, StaticIpConfig* entry) {
     if (profileName == nullptr || entry == nullptr) return false;
+    std::lock_guard<std::mutex> lock(tableMutex);
     const int count = StaticCount();
     for (int i = 0; i < count; ++i) {
         if (SameName(table[i].Profilename, profileName)) {
@@ -183,6 +190,7 @@ bool WLAN_FindStaticIpConfig(const char16_t* profileName, StaticIpConfig* entry)
 }
 
 bool WLAN_SaveStaticIpConfig(const StaticIpConfig& entry) {
+    std::lock_guard<std::mutex> lock(tableMutex);
     const int count = StaticCount();
     for (int i = 0; i < count; ++i) {
         if (SameName(table[i].Profilename, entry.Profilename)) {
@@ -194,9 +202,18 @@ bool WLAN_SaveStaticIpConfig(const StaticIpConfig& entry) {
     return false;
 }
 
-const StaticIpTable& CurrentStaticIpTable() { return table; }
-void ClearStaticIpTable() { std::memset(table, 0, sizeof table); }
+std::array<StaticIpConfig, kStaticIpEntries> CopyOfStaticIpTable() {
+    std::lock_guard<std::mutex> lock(tableMutex);
+    std::array<StaticIpConfig, kStaticIpEntries> copy;
+    std::memcpy(copy.data(), table, sizeof table);
+    return copy;
+}
+void ClearStaticIpTable() {
+    std::lock_guard<std::mutex> lock(tableMutex);
+    std::memset(table, 0, sizeof table);
+}
 void PutStaticIpEntry(int index, const StaticIpConfig& entry) {
+    std::lock_guard<std::mutex> lock(tableMutex);
     if (index >= 0 && index < kStaticIpEntries) table[index] = entry;
 }
 void ResetStaticIpTableForLoad() { ClearStaticIpTable(); }

@@ -3,6 +3,7 @@
 // belongs to radio profile i + 1, matched by name.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -52,7 +53,7 @@ bool WLAN_FindStaticIpConfig(const char16_t* profileName, StaticIpConfig* entry)
 bool WLAN_SaveStaticIpConfig(const StaticIpConfig& entry);
 
 // The whole table, as the backup files read and write it.
-const StaticIpTable& CurrentStaticIpTable();
+std::array<StaticIpConfig, kStaticIpEntries> CopyOfStaticIpTable();
 void ClearStaticIpTable();
 void PutStaticIpEntry(int index, const StaticIpConfig& entry);
 void ResetStaticIpTableForLoad();

@@ -48,7 +48,8 @@ internal static class BindingTest
         string folder = Path.Combine(temp, "handheld");
         try
         {
-            // A folder that does not exist yet becomes a fresh handheld at the first export.
+            // An empty folder becomes a fresh handheld at the first export.
+            Directory.CreateDirectory(folder);
             Environment.SetEnvironmentVariable("ZN_WLAN_DEVICE", folder);
             Session(folder);
         }

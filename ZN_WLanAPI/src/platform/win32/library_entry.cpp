@@ -22,7 +22,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 namespace platform {
 
-// Windows keeps the registry itself; nothing waits for the end of an export.
+// Windows keeps the registry itself: every export finds the device there, and nothing waits
+// for its end.
+bool ExportStarted() { return true; }
 void ExportFinished() {}
 
 }  // namespace platform

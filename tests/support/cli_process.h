@@ -1,0 +1,74 @@
+// zn-wlan as a person or a script runs it: the built program in a process of its own, on a
+// device folder, with its answers, its JSON, its exit status and the folder it leaves.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/registry.h"
+#include "support/folder_contents.h"
+#include "support/temp_folder.h"
+
+namespace testsupport {
+
+struct Ran {
+    int exit = -1;
+    std::string out, err;
+};
+
+// The exit statuses that zn-wlan documents.
+inline constexpr int kExitRefused = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitUnwritten = 3;
+inline constexpr int kExitNotConnected = 4;
+
+// zn-wlan with args and input on its standard input, ZN_WLAN_DEVICE set only when
+// deviceEnv is given.
+Ran RunZnWlan(const std::vector<std::string>& args, const std::filesystem::path& io, const std::string& input = "",
+              const std::string& deviceEnv = "");
+
+// Every file under the folder with its bytes (and its mode), for "left as it was".
+std::string Show(const Ran& run);
+// The one JSON object of a --json run, or a discarded value when the output is anything else.
+nlohmann::json OneObject(const Ran& run);
+
+std::string ConfigKey(int n);
+std::string StaticKey(int n);
+inline const std::string kGlobalConfigKey = "Comm\\SDCCF10G1\\Parms\\Configs\\GlobalConfig";
+
+// The default world's access points: ZN-Office (WPA2, this key) and ZN-Guest (open).
+inline const std::string kOfficeKey = "correct horse battery";
+
+class CliTest : public ::testing::Test {
+protected:
+    Ran zn(const std::vector<std::string>& args, const std::string& input = "", const std::string& deviceEnv = "") {
+        return RunZnWlan(args, io, input, deviceEnv);
+    }
+    // zn-wlan on the test's device folder.
+    Ran on(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), {"--device", dir.string()});
+        return zn(args, input);
+    }
+    nlohmann::json onJson(std::vector<std::string> args, const std::string& input = "") {
+        args.push_back("--json");
+        return OneObject(on(args, input));
+    }
+    // Replaces the world around the handheld (device.json).
+    void SetWorld(const nlohmann::json& world) { WriteBytes(dir / "device.json", world.dump(2) + "\n"); }
+    void SetUp() override {
+        std::filesystem::create_directory(io);
+        ASSERT_EQ(zn({"device", "init", dir.string()}).exit, 0);
+    }
+
+    TempFolder temp;
+    const std::filesystem::path io = temp / "io";
+    const std::filesystem::path dir = temp / "handheld";
+};
+
+}  // namespace testsupport

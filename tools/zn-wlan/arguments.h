@@ -1,0 +1,39 @@
+// The checks every argument passes before any export runs, each with a message that names
+// what the argument takes. A refused argument leaves the device as it was: the tool stops
+// before the library is even initialised.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+namespace znwlan_cli {
+
+// The security kinds a profile can be given here, by the names people know them by.
+inline const std::vector<std::string> kSecurityNames = {"open", "wep", "wpa-psk", "wpa2-psk"};
+// The interface's security code of one of kSecurityNames.
+int32_t SecurityCode(const std::string& name);
+
+// Validators for CLI11: each returns what is wrong, or nothing.
+CLI::Validator Ipv4Address();
+CLI::Validator SubnetMask();
+CLI::Validator AddressPair();  // one or two addresses, A or A,B
+CLI::Validator ProfileName();  // a profile name or an SSID: 1 to 32 printable characters of UTF-8
+CLI::Validator PowerValue();   // a 32-bit value in decimal, no sign, no wrap
+CLI::Validator Seconds();      // 0 to 3600, in decimal with at most three decimals
+
+std::vector<std::string> SplitPair(const std::string& text);
+uint32_t PowerNumber(const std::string& checked);
+uint32_t Milliseconds(const std::string& checkedSeconds);
+
+// What is wrong with a key for the security kind, or nothing. `add` fills a record with
+// room for 33 characters of key; `connect` takes a pre-shared key of any valid length.
+std::string KeyProblem(const std::string& security, const std::string& key, bool addRecord);
+
+// What is wrong with a name or SSID for the device's code page, or nothing; needs the
+// device to be in use.
+std::string CodePageProblem(const std::string& argument, const std::string& utf8, uint32_t codePage);
+
+}  // namespace znwlan_cli

@@ -1,0 +1,159 @@
+#include "connection.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ZN_WLanAPI.h"
+#include "device_session.h"
+#include "device_text.h"
+#include "driver/global_settings.h"
+#include "profile_records.h"
+
+namespace znwlan_cli {
+namespace {
+
+// How often the status is asked for while waiting: often enough that the wait ends soon
+// after the radio gets there, seldom enough that the driver is not kept busy.
+constexpr uint32_t kPollMs = 250;
+
+bool AnyNonZero(const uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (bytes[i] != 0) return true;
+    return false;
+}
+
+bool Reached(const Connection& c, const Target& target) {
+    if (c.profile != target.profile) return false;
+    return c.state == "AUTHENTICATED" || (target.openNetwork && c.state == "ASSOCIATED");
+}
+
+std::string SecondsText(uint64_t ms) {
+    char text[32];
+    if (ms % 1000 == 0) std::snprintf(text, sizeof text, "%llu s", static_cast<unsigned long long>(ms / 1000));
+    else std::snprintf(text, sizeof text, "%.3g s", double(ms) / 1000.0);
+    return text;
+}
+
+// Why the radio is not where it should be, in words, and what to do about it.
+void Explain(const Connection& c, const Target& target, uint64_t waitedMs, Outcome& outcome) {
+    const std::string within = " within " + SecondsText(waitedMs) + " of device time";
+    if (!c.radioOn) {
+        outcome.error = "the radio is off";
+        outcome.hint = "zn-wlan radio on";
+    } else if (c.state == "NOT_INSERTED") {
+        outcome.error = "the radio does not answer (NOT_INSERTED): its driver is not loaded";
+    } else if (c.profile != target.profile) {
+        outcome.error = "the radio still uses " + (c.profile.empty() ? std::string("no profile") : "profile " + c.profile) +
+                        ", not " + target.profile + ", after " + SecondsText(waitedMs) + " of device time";
+        outcome.hint = "zn-wlan radio reconnect";
+    } else if (c.state == "ASSOCIATED") {
+        outcome.error = "an access point for SSID " + target.ssid + " (BSSID " + c.apMac +
+                        ") answered but did not let the handheld in: the key, or the security kind, is likely wrong";
+        outcome.hint = target.retryCommand;
+    } else if (c.state == "NOT_ASSOCIATED") {
+        outcome.error = "no access point answered for SSID " + target.ssid + within;
+    } else {
+        outcome.error = "the radio reports " + c.state + within;
+    }
+}
+
+}  // namespace
+
+bool RadioSwitchedOn() {
+    znwlan::GlobalSettings settings;
+    std::memset(&settings, 0, sizeof settings);
+    BetweenExports([&](sim::Device&) { znwlan::GetGlobalSettings(&settings); });
+    return settings.RadioState.get() != 0;
+}
+
+Connection ReadConnection() {
+    CurrentApInfo info{};
+    Connection c;
+    c.result = ZNAPIWLAN_GetCurrentAPInfo(&info);
+    c.radioOn = RadioSwitchedOn();
+    if (c.result != RADIO_SUCCESS) return c;
+    c.state = FromWide(info.statusText);
+    c.profile = FromWide(info.profileName);
+    if (auto profile = FindProfile(c.profile)) c.ssid = FromCodePage(profile->record.SSID);
+    c.clientMac = MacText(info.clientMac);
+    c.clientIp = IpText(info.clientIp);
+    c.apMac = MacText(info.apMac);
+    c.apIp = IpText(info.apIp);
+    c.hasAccessPoint = AnyNonZero(info.apMac, sizeof info.apMac);
+    c.driverValues = {info.driverValue1, info.driverValue2, int64_t(info.driverValue3), info.driverValue4,
+                      info.driverValue5, info.driverValue6, info.driverValue7};
+    return c;
+}
+
+nlohmann::json ConnectionJson(const Connection& c) {
+    nlohmann::json values = nlohmann::json::array();
+    for (int64_t v : c.driverValues) values.push_back(v);
+    return {{"state", c.state},
+            {"radio", c.radioOn ? "on" : "off"},
+            {"profile", c.profile},
+            {"ssid", c.ssid ? nlohmann::json(*c.ssid) : nlohmann::json(nullptr)},
+            {"clientMac", c.clientMac},
+            {"clientIp", c.clientIp},
+            {"apMac", c.apMac},
+            {"apIp", c.apIp},
+            {"driverValues", values}};
+}
+
+std::string ConnectionText(const Connection& c) {
+    std::string values;
+    for (int64_t v : c.driverValues) values += (values.empty() ? "" : " ") + std::to_string(v);
+    const std::pair<const char*, std::string> lines[] = {
+        {"State", c.state},
+        {"Radio", c.radioOn ? "on" : "off"},
+        {"Profile", c.profile},
+        {"SSID", c.ssid.value_or("(none: the ThirdPartyConfig settings)")},
+        {"Physical address", c.clientMac},
+        {"IPv4 address", c.clientIp == "0.0.0.0" ? "none" : c.clientIp},
+        {"Access point (BSSID)", c.hasAccessPoint ? c.apMac : "none"},
+        {"Access point IPv4", c.apIp == "0.0.0.0" ? "none" : c.apIp},
+        {"Driver values", values},
+    };
+    std::string text;
+    for (const auto& [label, value] : lines) {
+        char line[160];
+        std::snprintf(line, sizeof line, "    %-22s : ", label);
+        text += (text.empty() ? "" : "\n") + std::string(line) + value;
+    }
+    return text;
+}
+
+Outcome AwaitConnection(sim::Device& device, Outcome outcome, const Target& target, const WaitSetting& wait,
+                        const std::string& connected) {
+    if (!wait.enabled) return WithConnection(std::move(outcome));
+    const uint64_t started = device.clock.now();
+    Connection c = ReadConnection();
+    // A radio that is off will not get there by waiting.
+    while (!Reached(c, target) && c.radioOn && device.clock.now() - started < wait.milliseconds) {
+        const uint64_t left = wait.milliseconds - (device.clock.now() - started);
+        // The radio's time passes as it does during an export, under the folder's lock, so
+        // that the supplicant's changes on the way are the folder's too.
+        BetweenExports([&](sim::Device& d) { d.clock.sleep(uint32_t(left < kPollMs ? left : kPollMs)); });
+        c = ReadConnection();
+    }
+    const uint64_t waited = device.clock.now() - started;
+    outcome.data["connection"] = ConnectionJson(c);
+    outcome.data["waitedMs"] = waited;
+    if (Reached(c, target)) {
+        outcome.text = (outcome.text.empty() ? "" : outcome.text + "\n") + connected + "\n" + ConnectionText(c);
+        return outcome;
+    }
+    outcome.status = ExitStatus::NotConnected;
+    Explain(c, target, waited, outcome);
+    outcome.text = ConnectionText(c);
+    return outcome;
+}
+
+Outcome WithConnection(Outcome outcome) {
+    const Connection c = ReadConnection();
+    outcome.data["connection"] = ConnectionJson(c);
+    outcome.data["waitedMs"] = uint64_t(0);
+    outcome.text += (outcome.text.empty() ? "" : "\n") + ConnectionText(c);
+    return outcome;
+}
+
+}  // namespace znwlan_cli

@@ -1,0 +1,93 @@
+#include "device_text.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+#include "sim/registry.h"
+
+namespace znwlan_cli {
+
+std::string FromCodePage(const char* text, std::size_t bytes) {
+    const std::size_t length = strnlen(text, bytes);
+    if (length == 0) return {};
+    // A single-byte code page gives one unit per byte.
+    std::vector<char16_t> wide(length);
+    if (platform::AnsiToWide(text, int(length), wide.data(), int(length)) == 0) return {};
+    return FromWide(wide.data(), length);
+}
+
+std::string FromWide(const char16_t* text, std::size_t units) {
+    std::size_t length = 0;
+    while (length < units && text[length] != 0) ++length;
+    return sim::Utf16ToUtf8(std::u16string_view(text, length));
+}
+
+std::string FromStoredWide(const char16_t* text, std::size_t units) {
+    std::vector<char16_t> wide;
+    for (std::size_t i = 0; i < units && text[i] != 0; ++i) {
+        char16_t unit = text[i];
+        if (unit >= 0xFF80) {
+            const char byte = char(unit & 0xFF);
+            platform::AnsiToWide(&byte, 1, &unit, 1);
+        }
+        wide.push_back(unit);
+    }
+    return FromWide(wide.data(), wide.size());
+}
+
+std::optional<std::u16string> DecodeUtf8(std::string_view utf8) {
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const uint8_t lead = uint8_t(utf8[i]);
+        int extra = 0;
+        uint32_t c = 0, least = 0;
+        if (lead < 0x80) {
+            c = lead;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            extra = 1, c = lead & 0x1F, least = 0x80;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            extra = 2, c = lead & 0x0F, least = 0x800;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            extra = 3, c = lead & 0x07, least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (i + std::size_t(extra) >= utf8.size() && extra > 0) return std::nullopt;
+        for (int k = 1; k <= extra; ++k) {
+            const uint8_t next = uint8_t(utf8[i + std::size_t(k)]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return std::nullopt;  // no surrogates
+        if (c >= 0x10000) {
+            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(char16_t(c));
+        }
+        i += std::size_t(extra) + 1;
+    }
+    return out;
+}
+
+std::u16string Wide(const std::string& utf8) { return DecodeUtf8(utf8).value_or(std::u16string()); }
+
+bool CodePageHolds(const std::u16string& text) {
+    if (text.empty()) return true;
+    std::vector<char> narrow(text.size() * 2 + 1);
+    const int bytes = platform::WideToAnsi(text.data(), int(text.size()), narrow.data(), int(narrow.size()));
+    if (bytes <= 0) return false;
+    std::vector<char16_t> back(static_cast<std::size_t>(bytes));
+    if (platform::AnsiToWide(narrow.data(), bytes, back.data(), bytes) != bytes) return false;
+    return std::u16string(back.begin(), back.end()) == text;
+}
+
+std::size_t CodePoints(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char c : utf8)
+        if ((uint8_t(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace znwlan_cli

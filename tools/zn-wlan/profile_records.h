@@ -1,0 +1,46 @@
+// The radio's profiles as the library's own records hold them (RadioConfig, StaticIpConfig),
+// and the one JSON shape and the words that `list`, `show` and `backup show` give for them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "profiles/static_ip_table.h"
+#include "radiocfg/radio_config.h"
+
+namespace znwlan_cli {
+
+struct StoredProfile {
+    int32_t index = 0;  // 1 to 20, its place in the list
+    znwlan::RadioConfig record{};
+};
+
+// Every profile in list order, read as the library reads them.
+std::vector<StoredProfile> StoredProfiles();
+// The profile of that name (exact, as the library compares names), or none.
+std::optional<StoredProfile> FindProfile(const std::string& utf8Name);
+// Its IPv4 setting in the library's static IP table, or none.
+std::optional<znwlan::StaticIpConfig> StaticSetting(const znwlan::RadioConfig& record);
+
+// open, wep, wpa-psk, wpa2-psk, eap or unknown, by the record's WEPType.
+std::string SecurityName(int32_t wepType);
+// True when joining the network needs no key: associating is connecting.
+bool IsOpenNetwork(int32_t wepType);
+
+// {"profile", "ssid", "security", "wepType", "clientName", "radio": {...}, "key": ...}
+nlohmann::json ProfileJson(const znwlan::RadioConfig& record, bool showSecrets);
+// {"dhcp": true} or {"dhcp": false, "address", "mask", "gateway", "dns": [...], "wins": [...]}
+nlohmann::json Ipv4Json(const znwlan::StaticIpConfig& setting);
+// "DHCP", or "10.0.0.50/24 via 10.0.0.1"
+std::string Ipv4Short(const znwlan::StaticIpConfig& setting);
+// "static 10.0.0.50 mask 255.255.255.0 gateway 10.0.0.1, DNS 10.0.0.1 10.0.0.2"
+std::string Ipv4Long(const znwlan::StaticIpConfig& setting);
+// "hidden (--show-secrets shows it)", the passphrase, WEP key slots, or "none"
+std::string KeyText(const nlohmann::json& key);
+// The secret shape: {"hidden": true} or {"hidden": false, "value": text}.
+nlohmann::json Secret(const std::string& value, bool showSecrets);
+
+}  // namespace znwlan_cli

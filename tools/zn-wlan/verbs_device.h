@@ -1,0 +1,12 @@
+// `zn-wlan device init DIR`: the one verb that makes a device folder.
+#pragma once
+
+#include <filesystem>
+
+#include "outcome.h"
+
+namespace znwlan_cli {
+
+int InitFolderVerb(const std::filesystem::path& folder, const Options& options, const Warnings& warnings);
+
+}  // namespace znwlan_cli
