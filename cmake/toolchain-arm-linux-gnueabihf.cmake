@@ -18,3 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # the cross compiler searches /usr/include after its own headers.
 set(nlohmann_json_DIR /usr/share/cmake/nlohmann_json CACHE PATH "nlohmann-json3-dev's CMake package")
 set(CLI11_DIR /usr/share/cmake/CLI11 CACHE PATH "libcli11-dev's CMake package")
+
+# GCC notes on ARM that its passing of some 64-bit-aligned C++ arguments changed in GCC 7.1.
+# That concerns only code compiled by an older GCC linked with ours; everything here is built
+# by one compiler, and the exports take only 32-bit values and pointers.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
