@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the host build, the same under AddressSanitizer with
-# UndefinedBehaviorSanitizer and under ThreadSanitizer, the Windows build under Wine, and the
-# fuzz targets for a bounded time. Ends with one summary line.
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, the Windows builds under Wine (64-bit,
+# and 32-bit with the device's calling convention), the host suite cross-built for 32-bit ARM
+# under qemu, and the fuzz targets for a bounded time. Ends with one summary line. JOBS sets
+# the builds' parallelism (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs="$(nproc)"
+export JOBS="${JOBS:-$(nproc)}"
+jobs="$JOBS"
 scripts/deps.sh host
 results="$(mktemp)"
 trap 'rm -f "$results"' EXIT
@@ -18,6 +21,7 @@ for preset in default asan tsan; do
 done
 
 scripts/test-win32.sh | tee -a "$results"
+scripts/test-arm.sh | tee -a "$results"
 
 # The readers of what comes from outside (registry.reg, device.json, the backup files),
 # fuzzed for a bounded time.

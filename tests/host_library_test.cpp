@@ -125,31 +125,44 @@ struct DynamicSymbol {
     unsigned binding;
 };
 
-// The defined symbols of the library's dynamic symbol table, read from the ELF file itself.
-std::vector<DynamicSymbol> DefinedDynamicSymbols(const std::string& image) {
+// The defined symbols of the library's dynamic symbol table, read from the ELF file itself:
+// of class 64 on a 64-bit machine, of class 32 on a 32-bit one such as the handheld's ARM.
+template <typename Header, typename SectionHeader, typename Symbol>
+std::vector<DynamicSymbol> DefinedDynamicSymbolsOf(const std::string& image) {
     std::vector<DynamicSymbol> symbols;
-    Elf64_Ehdr header;
+    Header header;
     if (image.size() < sizeof header) return symbols;
     std::memcpy(&header, image.data(), sizeof header);
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return symbols;
     auto section = [&](std::size_t index) {
-        Elf64_Shdr s;
+        SectionHeader s;
         std::memcpy(&s, image.data() + header.e_shoff + index * header.e_shentsize, sizeof s);
         return s;
     };
     for (std::size_t i = 0; i < header.e_shnum; ++i) {
-        const Elf64_Shdr table = section(i);
+        const SectionHeader table = section(i);
         if (table.sh_type != SHT_DYNSYM) continue;
-        const Elf64_Shdr names = section(table.sh_link);
-        for (std::size_t at = table.sh_entsize; at + sizeof(Elf64_Sym) <= table.sh_size; at += table.sh_entsize) {
-            Elf64_Sym symbol;
+        const SectionHeader names = section(table.sh_link);
+        for (std::size_t at = table.sh_entsize; at + sizeof(Symbol) <= table.sh_size; at += table.sh_entsize) {
+            Symbol symbol;
             std::memcpy(&symbol, image.data() + table.sh_offset + at, sizeof symbol);
             if (symbol.st_shndx == SHN_UNDEF) continue;
-            symbols.push_back({image.data() + names.sh_offset + symbol.st_name, ELF64_ST_TYPE(symbol.st_info),
-                               ELF64_ST_BIND(symbol.st_info)});
+            // st_info packs type and binding alike in both classes.
+            symbols.push_back({image.data() + names.sh_offset + symbol.st_name, ELF32_ST_TYPE(symbol.st_info),
+                               ELF32_ST_BIND(symbol.st_info)});
         }
     }
     return symbols;
+}
+
+// The ELF class of this test program, which the library shares.
+constexpr unsigned char kOwnClass = sizeof(void*) == 4 ? ELFCLASS32 : ELFCLASS64;
+
+std::vector<DynamicSymbol> DefinedDynamicSymbols(const std::string& image) {
+    if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) return {};
+    EXPECT_EQ(image[EI_CLASS], kOwnClass) << "the library's ELF class is not the program's";
+    if (image[EI_CLASS] == ELFCLASS32) return DefinedDynamicSymbolsOf<Elf32_Ehdr, Elf32_Shdr, Elf32_Sym>(image);
+    if (image[EI_CLASS] == ELFCLASS64) return DefinedDynamicSymbolsOf<Elf64_Ehdr, Elf64_Shdr, Elf64_Sym>(image);
+    return {};
 }
 
 TEST(HostLibrary, ExportsOnlyTheLibrarysCFunctions) {

@@ -44,6 +44,19 @@ TEST(TextTest, WideningSignExtendsAndNarrowingTakesTheLowByte) {
     EXPECT_STREQ(back, text);
 }
 
+TEST(TextTest, EveryByteWidensAsASignedByteWhateverTheSignOfChar) {
+    for (unsigned byte = 1; byte <= 0xFF; ++byte) {
+        const char text[] = {'A', char(byte), 0};
+        char16_t wide[3] = {1, 1, 1};
+        WidenText(text, wide, 3);
+        EXPECT_EQ(wide[1], char16_t(byte < 0x80 ? byte : 0xFF00 | byte)) << byte;
+        EXPECT_EQ(wide[2], 0) << byte;
+        char back[3] = {};
+        NarrowText(wide, back, sizeof back);
+        EXPECT_EQ(uint8_t(back[1]), byte);
+    }
+}
+
 TEST(TextTest, BoundedLength) {
     const char full[33] = "0123456789012345678901234567890";
     char unterminated[33];

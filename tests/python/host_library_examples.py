@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The four programs of docs/host-library.md, as the page shows them.
 
-Usage: host_library_examples.py C_PROGRAM CPP_PROGRAM CSHARP_PROGRAM.exe MONO LIBRARY_DIR
+Usage: host_library_examples.py C_PROGRAM CPP_PROGRAM CSHARP_PROGRAM.exe MONO PYTHON LIBRARY_DIR
+
+MONO and PYTHON are the runtimes that load the library: on a cross build, ones built for the
+machine the library is built for.
 
 Each source in docs/examples must appear on the page as it is. The programs, built from those
 sources, run one after the other on a fresh device folder, as the page runs them; what they
@@ -20,10 +23,10 @@ SOURCES = {"add_profile.c": "c", "add_profile.cpp": "cpp", "AddProfile.cs": "csh
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 7:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    c_program, cpp_program, csharp_program, mono, library_dir = sys.argv[1:]
+    c_program, cpp_program, csharp_program, mono, python, library_dir = sys.argv[1:]
     results = []
 
     def check(name, condition, detail=""):
@@ -38,7 +41,7 @@ def main():
         check(f"docs/examples/{source} is on the page as it is", f"```{language}\n{text}```\n" in page)
 
     runs = [([c_program], "Lab-C"), ([cpp_program], "Lab-Cpp"), ([mono, csharp_program], "Lab-CSharp"),
-            ([sys.executable, os.path.join(ROOT, "docs", "examples", "add_profile.py")], "Lab-Python")]
+            ([python, os.path.join(ROOT, "docs", "examples", "add_profile.py")], "Lab-Python")]
     temp = tempfile.mkdtemp(prefix="zn-wlan-examples-")
     try:
         os.mkdir(os.path.join(temp, "handheld"))  # an empty folder: a fresh handheld at the first export

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Reads ZN_WLanAPI.dll's export directory and its import library and checks that the
 library offers exactly the sixteen functions, each by its undecorated name and with its
-ordinal, and that the public header declares the same sixteen.
+ordinal, and that the public header declares the same sixteen. The DLL may be 64-bit
+(x86-64) or 32-bit (i686); on 32-bit the import library must offer each function under its
+__stdcall symbol, decorated with the bytes of its arguments as the header declares them.
 
 Usage: check_exports.py ZN_WLanAPI.dll ZN_WLanAPI.lib ZN_WLanAPI.h
 """
@@ -29,8 +31,13 @@ EXPECTED = [
     (16, "ZNAPIWLAN_SetPower"),
 ]
 
+IMAGE_FILE_MACHINE_I386 = 0x14C
 IMAGE_FILE_MACHINE_AMD64 = 0x8664
+PE32 = 0x10B
 PE32_PLUS = 0x20B
+# Where the data directories start in the optional header; the export directory is the
+# first of them.
+DATA_DIRECTORIES = {PE32: 96, PE32_PLUS: 112}
 IMAGE_SCN_MEM_EXECUTE = 0x20000000
 
 failures = []
@@ -53,11 +60,10 @@ class Image:
         self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
         optional = pe + 24
         self.magic = struct.unpack_from("<H", data, optional)[0]
-        if self.magic != PE32_PLUS:
-            raise ValueError("not a PE32+ image")
-        # PE32+: the data directories start 112 bytes into the optional header; the
-        # export directory is the first of them.
-        self.export_rva, self.export_size = struct.unpack_from("<II", data, optional + 112)
+        if self.magic not in DATA_DIRECTORIES:
+            raise ValueError("optional header magic 0x%x is neither PE32 nor PE32+" % self.magic)
+        self.export_rva, self.export_size = struct.unpack_from(
+            "<II", data, optional + DATA_DIRECTORIES[self.magic])
         self.sections = []
         table = optional + optional_size
         for i in range(sections):
@@ -87,10 +93,15 @@ class Image:
 
 
 def check_dll(path):
+    """Checks the export table; returns the image's machine."""
     image = Image(open(path, "rb").read())
-    check(image.machine == IMAGE_FILE_MACHINE_AMD64, "machine 0x%x is not x86-64" % image.machine)
+    expected_magic = {IMAGE_FILE_MACHINE_AMD64: PE32_PLUS, IMAGE_FILE_MACHINE_I386: PE32}
+    if not check(image.machine in expected_magic, "machine 0x%x is neither x86-64 nor i386" % image.machine):
+        return image.machine
+    check(image.magic == expected_magic[image.machine],
+          "machine 0x%x in an image of magic 0x%x" % (image.machine, image.magic))
     if not check(image.export_rva != 0, "the DLL has no export directory"):
-        return
+        return image.machine
     d = image.export_rva
     name_rva, base, functions, names, functions_rva, names_rva, ordinals_rva = struct.unpack_from(
         "<IIIIIII", image.data, image.offset(d) + 12)
@@ -110,9 +121,18 @@ def check_dll(path):
             check(image.section_of(address)[4] & IMAGE_SCN_MEM_EXECUTE, "%s does not point at code" % name)
     check(sorted(found) == EXPECTED, "exports by ordinal: %s" % sorted(found))
     check([n for _, n in found] == sorted(n for _, n in found), "the name table is not sorted")
+    return image.machine
 
 
-def check_import_library(path):
+def import_symbol(name, machine, argument_bytes):
+    """The symbol by which a caller compiled against the header reaches the function."""
+    if machine == IMAGE_FILE_MACHINE_I386:
+        # C names take a leading underscore; __stdcall appends the bytes its callee pops.
+        return "_%s@%d" % (name, argument_bytes[name])
+    return name
+
+
+def check_import_library(path, machine, argument_bytes):
     # A GNU archive: the first member, "/", is the symbol index (a big-endian count, as
     # many member offsets, then the NUL-terminated names).
     data = open(path, "rb").read()
@@ -125,27 +145,34 @@ def check_import_library(path):
     count = struct.unpack_from(">I", body, 0)[0]
     symbols = set(body[4 + 4 * count:].split(b"\0"))
     for _, name in EXPECTED:
-        check(name.encode() in symbols and b"__imp_" + name.encode() in symbols,
-              "the import library does not import %s" % name)
+        symbol = import_symbol(name, machine, argument_bytes).encode()
+        check(symbol in symbols and b"__imp_" + symbol in symbols,
+              "the import library does not import %s as %s" % (name, symbol.decode()))
+    decorated = [s for s in symbols if b"ZNAPIWLAN_" in s]
+    check(len(decorated) == 2 * len(EXPECTED), "the import library offers %s" % sorted(decorated))
 
 
 def check_header(path):
-    declared = re.findall(r"ZNWLAN_CALL\s+(ZNAPIWLAN_\w+)\s*\(", open(path).read())
-    check(sorted(declared) == [n for _, n in EXPECTED], "the public header declares %s" % declared)
+    """Checks the declared names; returns each function's argument bytes on 32-bit x86,
+    where every argument is a 32-bit value or a pointer."""
+    declared = dict(re.findall(r"ZNWLAN_CALL\s+(ZNAPIWLAN_\w+)\s*\(([^)]*)\)", open(path).read()))
+    check(sorted(declared) == [n for _, n in EXPECTED], "the public header declares %s" % sorted(declared))
+    return {name: 0 if parameters.strip() in ("", "void") else 4 * (parameters.count(",") + 1)
+            for name, parameters in declared.items()}
 
 
 def main(argv):
     if len(argv) != 4:
         print(__doc__)
         return 2
-    check_dll(argv[1])
-    check_import_library(argv[2])
-    check_header(argv[3])
+    argument_bytes = check_header(argv[3])
+    machine = check_dll(argv[1])
+    check_import_library(argv[2], machine, argument_bytes)
     for failure in failures:
         print("FAILED:", failure)
     if not failures:
-        print("ZN_WLanAPI.dll exports the %d functions by name and ordinal; the import library and "
-              "the header agree" % len(EXPECTED))
+        print("ZN_WLanAPI.dll (%s) exports the %d functions by name and ordinal; the import library and "
+              "the header agree" % ("i386" if machine == IMAGE_FILE_MACHINE_I386 else "x86-64", len(EXPECTED)))
     return 1 if failures else 0
 
 

@@ -1,5 +1,6 @@
 // What the Windows seam adds to the Win32 calls: the access rights it asks for, the device
 // namespace it opens drivers in, the window procedure trampoline and the adapter list.
+#include <string>
 #include <vector>
 
 #include "portable/platform_test.h"
@@ -110,6 +111,39 @@ TEST_F(Win32Seam, AdapterListKeepsToTheCallersBuffer) {
     EXPECT_EQ(adapters[0].name[sizeof adapters[0].name - 1], 0);
     EXPECT_EQ(adapters[0].ipAddress[sizeof adapters[0].ipAddress - 1], 0);
     EXPECT_EQ(platform::ListAdapters(needed - 1, adapters, 8, &count), platform::kBufferOverflow);
+}
+
+// The library asks the IP helper for its list in 3000 bytes, as on the handheld, whose 32-bit
+// IP helper lays each adapter out in 640 bytes: four adapters fit, a fifth does not. 32-bit
+// Windows has the device's entry; 64-bit Windows, with its wider pointers, takes 704 bytes.
+TEST_F(Win32Seam, TheDevicesThreeThousandBytesHoldFourAdapterEntries) {
+    constexpr std::size_t kDeviceBytes = 3000;
+    EXPECT_EQ(sizeof(IP_ADAPTER_INFO), sizeof(void*) == 4 ? 640u : 704u);
+    EXPECT_EQ(kDeviceBytes / sizeof(IP_ADAPTER_INFO), 4u);
+
+    // This machine's list, read whole and read into the device's 3000 bytes.
+    ULONG needed = 0;
+    if (::GetAdaptersInfo(nullptr, &needed) != ERROR_BUFFER_OVERFLOW) GTEST_SKIP() << "this machine has no adapter";
+    std::vector<IP_ADAPTER_INFO> whole(needed / sizeof(IP_ADAPTER_INFO) + 1);
+    ULONG length = ULONG(whole.size() * sizeof(IP_ADAPTER_INFO));
+    ASSERT_EQ(::GetAdaptersInfo(whole.data(), &length), ERROR_SUCCESS);
+    std::vector<std::string> names;
+    for (const IP_ADAPTER_INFO* adapter = whole.data(); adapter != nullptr; adapter = adapter->Next)
+        names.emplace_back(adapter->AdapterName);
+    const std::size_t adapters = names.size();
+    EXPECT_GE(needed, adapters * sizeof(IP_ADAPTER_INFO));
+
+    platform::AdapterAddress listed[8];
+    std::size_t count = 0;
+    const long result = platform::ListAdapters(kDeviceBytes, listed, 8, &count);
+    if (needed <= kDeviceBytes) {
+        EXPECT_EQ(result, platform::kSuccess);
+        EXPECT_EQ(count, adapters);
+        EXPECT_LE(count, 4u);
+        for (std::size_t i = 0; i < count && i < adapters; ++i) EXPECT_EQ(listed[i].name, names[i]);
+    } else {
+        EXPECT_EQ(result, platform::kBufferOverflow) << adapters << " adapters need " << needed << " bytes";
+    }
 }
 
 }  // namespace

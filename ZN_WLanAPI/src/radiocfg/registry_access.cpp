@@ -68,7 +68,13 @@ void ConfigKeyPath(int32_t index, bool scrambledMapping, char16_t (&path)[kConfi
 void WidenText(const char* source, char16_t* destination, std::size_t units) {
     if (source == nullptr || units == 0) return;
     std::size_t i = 0;
-    for (; i + 1 < units && source[i] != 0; ++i) destination[i] = char16_t(int16_t(int8_t(source[i])));
+    // The byte's sign extension, worked out on the byte itself: plain char is signed on some
+    // machines and unsigned on others (the handheld's ARM), and converting a byte above 0x7F
+    // to a signed type is the compiler's choice before C++20.
+    for (; i + 1 < units && source[i] != 0; ++i) {
+        const uint8_t byte = uint8_t(source[i]);
+        destination[i] = char16_t(byte < 0x80 ? byte : 0xFF00u | byte);
+    }
     destination[i] = 0;
 }
 
