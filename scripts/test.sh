@@ -23,7 +23,7 @@ done
 scripts/test-win32.sh | tee -a "$results"
 scripts/test-arm.sh | tee -a "$results"
 
-# The readers of what comes from outside (registry.reg, device.json, the backup files),
+# The readers of what comes from outside (registry.reg, device.json, runtime.json, the backup files),
 # fuzzed for a bounded time.
 FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/fuzz.sh | tee -a "$results"
 
