@@ -8,28 +8,29 @@
 namespace sim {
 namespace {
 
-std::vector<std::u16string> SplitPath(std::u16string_view path) {
-    std::vector<std::u16string> parts;
-    std::u16string part;
-    for (char16_t c : path) {
-        if (c == u'\\') {
-            if (!part.empty()) parts.push_back(part);
-            part.clear();
-        } else {
-            part.push_back(c);
-        }
+// Calls visit with each key name of a backslash-separated path (empty names, from a
+// trailing or doubled backslash, are no names); stops when visit says false.
+template <class Visit>
+bool ForEachName(std::u16string_view path, Visit visit) {
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t end = path.find(u'\\', start);
+        if (end == std::u16string_view::npos) end = path.size();
+        if (end > start && !visit(path.substr(start, end - start))) return false;
+        start = end + 1;
     }
-    if (!part.empty()) parts.push_back(part);
-    return parts;
+    return true;
 }
 
+// Folding works unit by unit, so the whole path folds at once; then only its names are kept.
 std::u16string FoldPath(std::u16string_view path) {
     std::u16string folded;
-    for (const auto& part : SplitPath(path)) {
+    folded.reserve(path.size());
+    ForEachName(path, [&](std::u16string_view name) {
         if (!folded.empty()) folded.push_back(u'\\');
-        folded += FoldCase(part);
-    }
-    return folded;
+        folded.append(name);
+        return true;
+    });
+    return FoldCase(folded);
 }
 
 std::u16string Text(const char16_t* text) { return text == nullptr ? std::u16string() : std::u16string(text); }
@@ -40,9 +41,8 @@ constexpr std::size_t kMaxKeyNameUnits = 255;
 
 long CheckPath(std::u16string_view path) {
     if (!path.empty() && path.front() == u'\\') return platform::kBadPathname;
-    for (const auto& part : SplitPath(path))
-        if (part.size() > kMaxKeyNameUnits) return platform::kInvalidParameter;
-    return platform::kSuccess;
+    const bool fit = ForEachName(path, [](std::u16string_view name) { return name.size() <= kMaxKeyNameUnits; });
+    return fit ? platform::kSuccess : platform::kInvalidParameter;
 }
 
 bool IsString(uint32_t type) {
@@ -123,25 +123,27 @@ Registry::Registry() : root_(std::make_unique<Key>()) {}
 
 Registry::Key* Registry::find(const std::u16string& foldedPath) const {
     Key* key = root_.get();
-    for (const auto& part : SplitPath(foldedPath)) {
-        auto it = key->subkeys.find(part);
-        if (it == key->subkeys.end()) return nullptr;
+    const bool found = ForEachName(foldedPath, [&](std::u16string_view name) {
+        auto it = key->subkeys.find(name);
+        if (it == key->subkeys.end()) return false;
         key = it->second.get();
-    }
-    return key;
+        return true;
+    });
+    return found ? key : nullptr;
 }
 
 Registry::Key* Registry::findOrCreate(const std::u16string& path) {
     Key* key = root_.get();
-    for (const auto& part : SplitPath(path)) {
-        auto& slot = key->subkeys[FoldCase(part)];
+    ForEachName(path, [&](std::u16string_view name) {
+        auto& slot = key->subkeys[FoldCase(name)];
         if (!slot) {
             slot = std::make_unique<Key>();
-            slot->name = part;
+            slot->name = name;
             ++changeCount;
         }
         key = slot.get();
-    }
+        return true;
+    });
     return key;
 }
 
@@ -276,13 +278,14 @@ long Registry::open(const char16_t* path, bool create, uintptr_t* handle) {
 
 long Registry::query(uintptr_t handle, const char16_t* name, uint32_t* type, void* data, uint32_t* size) {
     ++counters.queries;
-    ++counters.valueQueries[FoldCase(Text(name))];
+    const std::u16string folded = FoldCase(Text(name));
+    ++counters.valueQueries[folded];
     if (data != nullptr && size == nullptr) return platform::kInvalidParameter;
     Key* key = nullptr;
     if (const long status = keyOf(handle, &key); status != platform::kSuccess) return status;
     // A query for the size alone reports 0 until it finds the value.
     if (data == nullptr && size != nullptr) *size = 0;
-    auto it = key->values.find(FoldCase(Text(name)));
+    auto it = key->values.find(folded);
     if (it == key->values.end()) return platform::kFileNotFound;
     const RegValue& stored = it->second.second;
     if (type != nullptr) *type = stored.type;
@@ -337,12 +340,13 @@ long Registry::removeValue(uintptr_t handle, const char16_t* name) {
 
 long Registry::removeKey(const char16_t* path) {
     if (const long refused = CheckPath(Text(path)); refused != platform::kSuccess) return refused;
-    auto parts = SplitPath(FoldPath(Text(path)));
-    if (parts.empty()) return platform::kAccessDenied;
-    std::u16string parentPath;
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) parentPath += (i ? u"\\" : u"") + parts[i];
+    const std::u16string folded = FoldPath(Text(path));
+    if (folded.empty()) return platform::kAccessDenied;
+    const std::size_t last = folded.rfind(u'\\');
+    const std::u16string parentPath = last == std::u16string::npos ? std::u16string() : folded.substr(0, last);
     Key* parent = find(parentPath);
-    if (parent == nullptr || parent->subkeys.erase(parts.back()) == 0) return platform::kFileNotFound;
+    const std::u16string name = last == std::u16string::npos ? folded : folded.substr(last + 1);
+    if (parent == nullptr || parent->subkeys.erase(name) == 0) return platform::kFileNotFound;
     ++changeCount;
     return platform::kSuccess;
 }

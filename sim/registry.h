@@ -25,8 +25,9 @@ public:
         Key();
         uint64_t serial;      // tells a key from a later one of the same path
         std::u16string name;  // as first created, for listing and saving
-        std::map<std::u16string, std::pair<std::u16string, RegValue>> values;  // folded name -> (name, value)
-        std::map<std::u16string, std::unique_ptr<Key>> subkeys;                // folded name -> key
+        // Folded name -> (name, value) and folded name -> key; looked up by any string view.
+        std::map<std::u16string, std::pair<std::u16string, RegValue>, std::less<>> values;
+        std::map<std::u16string, std::unique_ptr<Key>, std::less<>> subkeys;
     };
 
     struct Counters {
