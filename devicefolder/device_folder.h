@@ -48,22 +48,6 @@ public:
     bool enter(std::string* error);
     bool leave(std::string* error);
 
-    // Ends a span as a scope does, for code that looks at the device between exports.
-    class Span {
-    public:
-        explicit Span(DeviceFolder& folder, std::string* error) : folder_(folder), entered_(folder.enter(error)) {}
-        ~Span() {
-            if (entered_) folder_.leave(nullptr);
-        }
-        Span(const Span&) = delete;
-        Span& operator=(const Span&) = delete;
-        explicit operator bool() const { return entered_; }
-
-    private:
-        DeviceFolder& folder_;
-        bool entered_;
-    };
-
     // For a process that forks: the child takes its own hold of the lock file.
     void afterFork();
 

@@ -44,9 +44,7 @@ public:
         if (devicefolder::DeviceFolder* folder = folder_.load()) return folder->device();
         std::call_once(standInMade_, [this] {
             standIn_ = std::make_unique<sim::Device>(sim::Device::Start::Blank);
-            standIn_->debugSink = [log = dir_ / "debug.log"](const std::string& line) {
-                if (fs::is_directory(log.parent_path())) devicefolder::AppendLine(log, line);
-            };
+            standIn_->debugSink = [this](const std::string& line) { appendToLog(line); };
         });
         return *standIn_;
     }
@@ -91,6 +89,11 @@ private:
         lastReported_ = error;
         const std::string line = "libZN_WLanAPI: " + error;
         std::fprintf(stderr, "%s\n", line.c_str());
+        appendToLog(line);
+    }
+
+    // To the folder's debug.log where there is a folder to hold it.
+    void appendToLog(const std::string& line) const {
         if (fs::is_directory(dir_)) devicefolder::AppendLine(dir_ / "debug.log", line);
     }
 

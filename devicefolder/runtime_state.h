@@ -25,7 +25,6 @@ struct RuntimeState {
     sim::RadioWorld::RunState radio;
     std::vector<sim::NetworkStack::Adapter> adapters;
     bool operator==(const RuntimeState& other) const;
-    bool operator!=(const RuntimeState& other) const { return !(*this == other); }
 };
 
 RuntimeState CaptureRuntime(const sim::Device& device);

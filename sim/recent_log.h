@@ -27,7 +27,6 @@ public:
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     const T& operator[](std::size_t i) const { return entries_[i]; }
-    const T& front() const { return entries_.front(); }
     const T& back() const { return entries_.back(); }
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }

@@ -40,13 +40,10 @@ void DeviceSession::FinishExport() {
 }
 
 void BetweenExports(const std::function<void(sim::Device&)>& step) {
-    // The demo's tour keeps its device in memory, with no session of its own.
-    if (current == nullptr) {
+    // The built-in device, and the demo's, which has no session of its own, are this
+    // process's alone: nothing to lock or catch up with.
+    if (current == nullptr || !current->folder_) {
         step(sim::Current());
-        return;
-    }
-    if (!current->folder_) {
-        step(*current->builtIn_);
         return;
     }
     if (!DeviceSession::StartExport()) return;
