@@ -5,8 +5,8 @@
 # Tests, benchmarks and fuzzers install nothing.
 #
 # Components: runtime (what a user of zn-wlan and of the library needs), development (what
-# building against the library needs), dotnet (the C# assembly). The Debian package holds
-# runtime and development.
+# building against the library needs), dotnet (the C# assembly); cmake/packaging.cmake adds
+# debian (the package's changelog and copyright). The Debian package holds all but dotnet.
 if(NOT DEFINED CMAKE_INSTALL_DOCDIR)
   set(CMAKE_INSTALL_DOCDIR share/doc/zn-wlan CACHE PATH "Documentation")
 endif()

@@ -45,6 +45,8 @@ CMake package and pkg-config file.")
 endif()
 include(CPack)
 
+# The tests of what cmake --install and cpack make, where they make what users get: the host
+# build (the sanitizer builds install the same) and each Windows build.
 if(ZNWLAN_BUILD_TESTS AND (WIN32 OR NOT CMAKE_CROSSCOMPILING) AND NOT ZNWLAN_SANITIZE
    AND NOT ZNWLAN_SANITIZE_THREAD AND NOT ZNWLAN_FUZZ)
   add_subdirectory(tests/packaging)
