@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cpack's Debian package: its control data and contents, lintian (errors fail), whether this
 # Debian's apt can satisfy its Depends, then installed into and removed from a throwaway root
-# with dpkg --root, zn-wlan --version and man -l run on the installed files.
+# with dpkg --root (as root; otherwise only unpacked), zn-wlan --version and man -l run on
+# the installed files.
 # Usage: debian_package.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1 version=$2
@@ -28,14 +29,21 @@ fi
 apt-get install --simulate "$deb" >"$work/apt" 2>&1 || { cat "$work/apt" >&2; fail "apt cannot install it here"; }
 
 root="$work/root"
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-touch "$root/var/lib/dpkg/status"
-# The root has no libc: its dependencies are this machine's, which apt checked above.
-dpkg --root="$root" --force-depends --force-script-chrootless --no-triggers -i "$deb" >/dev/null 2>&1 ||
-  fail "dpkg --root -i"
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  touch "$root/var/lib/dpkg/status"
+  # The root has no libc: its dependencies are this machine's, which apt checked above.
+  dpkg --root="$root" --force-depends --force-script-chrootless --no-triggers -i "$deb" >/dev/null 2>&1 ||
+    fail "dpkg --root -i"
+else
+  # dpkg installs files owned by root only as root: unpack what it would install instead.
+  dpkg-deb -x "$deb" "$root"
+fi
 [ "$("$root/usr/bin/zn-wlan" --version)" = "zn-wlan $version" ] || fail "installed zn-wlan --version"
 MANWIDTH=100 man -l "$root/usr/share/man/man1/zn-wlan.1.gz" 2>/dev/null | grep -q "EXIT STATUS" || fail "man -l"
-dpkg --root="$root" --force-script-chrootless --no-triggers --purge zn-wlan >/dev/null 2>&1 || fail "dpkg --purge"
-left="$(find "$root" -mindepth 1 -path "$root/var" -prune -o -print)"
-[ -z "$left" ] || fail "removal left: $left"
+if [ "$(id -u)" -eq 0 ]; then
+  dpkg --root="$root" --force-script-chrootless --no-triggers --purge zn-wlan >/dev/null 2>&1 || fail "dpkg --purge"
+  left="$(find "$root" -mindepth 1 -path "$root/var" -prune -o -print)"
+  [ -z "$left" ] || fail "removal left: $left"
+fi
 echo "debian package: ok"
