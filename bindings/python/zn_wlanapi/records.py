@@ -5,12 +5,13 @@ Wide text is 16-bit UTF-16 in the platform's byte order (ctypes.c_wchar is 32 bi
 so the fields are arrays of c_uint16)."""
 import ctypes
 import sys
+from typing import Any, List, Optional
 
 WCHAR = ctypes.c_uint16
 _CODEC = "utf-16-le" if sys.byteorder == "little" else "utf-16-be"
 
 
-def wide(text, units=None):
+def wide(text: str, units: Optional[int] = None) -> "ctypes.Array[ctypes.c_uint16]":
     """text as a NUL-terminated WCHAR array of the given number of units (just long enough
     when None). Raises ValueError when the text and its NUL do not fit."""
     data = text.encode(_CODEC, "surrogatepass")
@@ -24,7 +25,7 @@ def wide(text, units=None):
     return field
 
 
-def text(field):
+def text(field: "ctypes.Array[ctypes.c_uint16]") -> str:
     """The text of a WCHAR array, up to its first NUL."""
     data = bytes(field)
     for i in range(0, len(data), 2):
@@ -37,18 +38,18 @@ def text(field):
 class _Record(ctypes.Structure):
     """A structure whose wide-text fields may be given as str to the constructor."""
 
-    def __init__(self, **values):
+    def __init__(self, **values: Any) -> None:
         super().__init__()
         for name, value in values.items():
             setattr(self, name, value)
 
-    def __setattr__(self, name, value):
+    def __setattr__(self, name: str, value: Any) -> None:
         field = dict((f[0], f[1]) for f in self._fields_).get(name)
         if isinstance(value, str) and field is not None and getattr(field, "_type_", None) is WCHAR:
             value = wide(value, field._length_)
         super().__setattr__(name, value)
 
-    def text(self, name):
+    def text(self, name: str) -> str:
         """The wide-text field name as str."""
         return text(getattr(self, name))
 
@@ -74,36 +75,36 @@ class CurrentApInfo(_Record):
     ]
 
     @property
-    def status_text(self):
+    def status_text(self) -> str:
         """The radio state as text: "ASSOCIATED", "NOT_INSERTED", "ERROR:7" ..."""
         return self.text("statusText")
 
     @property
-    def profile_name(self):
+    def profile_name(self) -> str:
         return self.text("profileName")
 
     @property
-    def driver_values(self):
+    def driver_values(self) -> List[float]:
         """The seven values the radio driver reports, in order; the third is a float."""
         return (self.driverValue1, self.driverValue2, self.driverValue3, self.driverValue4, self.driverValue5,
                 self.driverValue6, self.driverValue7)
 
     @property
-    def client_mac(self):
+    def client_mac(self) -> str:
         """"00:17:23:5a:01:02"."""
         return ":".join(f"{b:02x}" for b in self.clientMac)
 
     @property
-    def client_ip(self):
+    def client_ip(self) -> str:
         """"10.0.0.50"."""
         return ".".join(str(b) for b in self.clientIp)
 
     @property
-    def ap_mac(self):
+    def ap_mac(self) -> str:
         return ":".join(f"{b:02x}" for b in self.apMac)
 
     @property
-    def ap_ip(self):
+    def ap_ip(self) -> str:
         return ".".join(str(b) for b in self.apIp)
 
 
@@ -134,6 +135,6 @@ class ConfigNameList(_Record):
 
     _fields_ = [("reserved", ctypes.c_int32), ("names", (WCHAR * 33) * 20)]
 
-    def name(self, i):
+    def name(self, i: int) -> str:
         """The name in slot i."""
         return text(self.names[i])

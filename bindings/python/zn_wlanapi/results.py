@@ -1,5 +1,6 @@
 """The codes the exports return and the security codes they take."""
 import enum
+from typing import Union
 
 
 class WlanResult(enum.IntEnum):
@@ -42,7 +43,7 @@ _MEANINGS = {
 }
 
 
-def as_result(code):
+def as_result(code: int) -> Union[WlanResult, int]:
     """The WlanResult of a code, or the plain int for a code the library does not document."""
     try:
         return WlanResult(code)
@@ -50,6 +51,6 @@ def as_result(code):
         return code
 
 
-def meaning(result):
+def meaning(result: int) -> str:
     """What a result means, in a sentence for a person."""
     return _MEANINGS.get(result, "the library returned a result it does not document")
