@@ -205,7 +205,7 @@ TEST(SharedFolder, DamagedFolderFailsEveryExportNotTheProgramAndIsLeftAsItWas) {
          "cut short"},
         {"a registry.reg larger than any handheld's", "registry.reg: ",
          [](const fs::path& dir) { fs::resize_file(dir / "registry.reg", 17u << 20); }, "larger than the 16 MiB"},
-        {"a device.json with an unknown member", "device.json: line 3: ",
+        {"a device.json with an unknown member", "device.json: line 3, column 13: ",
          [](const fs::path& dir) { WriteBytes(dir / "device.json", "{\n  \"clock\": \"virtual\",\n  \"color\": 1\n}\n"); },
          "unknown member"},
         {"a device.json larger than any handheld's", "device.json: ",
