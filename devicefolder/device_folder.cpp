@@ -149,9 +149,11 @@ struct LiveFolders {
     std::vector<DeviceFolder*> folders;
 };
 
+// Never destroyed: a folder may be closed by the destructor of another static object (the host
+// library's device), made before or after this one.
 LiveFolders& Live() {
-    static LiveFolders live;
-    return live;
+    static LiveFolders* live = new LiveFolders;
+    return *live;
 }
 
 void RegisterForFork(DeviceFolder* folder) {

@@ -8,8 +8,9 @@
 namespace devicefolder {
 namespace {
 
-// Far deeper than any device.json or runtime.json, and few enough values that the parsed
-// document stays within a small multiple of the file's size.
+// Far deeper than any device.json or runtime.json, and few enough values (objects, arrays,
+// member names and scalars) that the parsed document stays within a small multiple of the
+// file's size: a few thousand access points fit.
 constexpr int kDeepest = 16;
 constexpr std::size_t kMostValues = 1u << 16;
 
@@ -93,8 +94,9 @@ bool ReadJsonDocument(std::string_view text, const std::function<void(const Json
     std::size_t values = 0;
     const Json::parser_callback_t limits = [&](int depth, Json::parse_event_t event, Json&) {
         if (depth > kDeepest) throw TooLarge{"nested deeper than " + std::to_string(kDeepest) + " levels"};
-        if (event == Json::parse_event_t::value && ++values > kMostValues)
-            throw TooLarge{"more than " + std::to_string(kMostValues) + " values"};
+        // Objects, arrays and member names count too: each takes memory of its own.
+        const bool ends = event == Json::parse_event_t::object_end || event == Json::parse_event_t::array_end;
+        if (!ends && ++values > kMostValues) throw TooLarge{"more than " + std::to_string(kMostValues) + " values"};
         return true;
     };
     try {

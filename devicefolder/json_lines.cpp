@@ -86,7 +86,7 @@ TextPlace PlaceAt(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
     TextPlace place;
     place.line = 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
-    const std::size_t lineStart = offset == 0 ? 0 : text.rfind('\n', offset - 1);
+    const std::size_t lineStart = offset == 0 ? std::string_view::npos : text.rfind('\n', offset - 1);
     place.column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
     return place;
 }

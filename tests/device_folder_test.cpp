@@ -197,6 +197,25 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
     }
 }
 
+// A damaged file may hold a key anywhere: the message says where, never what.
+TEST(DeviceFolder, NoMessageRepeatsWhatADamagedFileHolds) {
+    const std::string damaged[] = {
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"key\": s3cret-key}]}\n",
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"key\": \"s3cret-key\n",
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"s3cret-key\": 1}]}\n",
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"key\": \"s3cret-key\" \"more\"}]}\n",
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"key\": \"s3cret-key\\u00\"}]}\n",
+        "{\"codePage\": 1e99999, \"s3cret-key\": 1}\n",
+    };
+    for (const std::string& text : damaged) {
+        devicefolder::DeviceWorld world;
+        std::string error;
+        EXPECT_FALSE(devicefolder::ParseDeviceJson(text, world, &error)) << text;
+        EXPECT_EQ(error.rfind("line 1, column ", 0), 0u) << error;
+        EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
+    }
+}
+
 TEST(DeviceFolder, DebugOutputIsAppendedToTheLogAcrossPrograms) {
     TempFolder temp;
     std::string error;
