@@ -501,6 +501,29 @@ void DeviceFolder::blockingCall(const std::function<void()>& wait) {
     });
 }
 
+std::unique_ptr<DeviceFolder> DeviceFolder::Locked(const fs::path& dir, std::string* error, FolderFault* fault) {
+    if (!CheckEntries(dir, error)) return nullptr;
+    const int folderFile = OpenFolderFile(dir);
+    if (folderFile < 0) return Refuse(error, dir.string() + ": cannot open the folder: " + std::strerror(errno));
+    const int holderFile = OpenHolderFile(dir, error);
+    if (holderFile < 0) {
+        ::close(folderFile);
+        return nullptr;
+    }
+    std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, folderFile, holderFile));
+    if (!folder->lock(error, fault)) return nullptr;
+    return folder;
+}
+
+bool DeviceFolder::makeRoom(std::size_t bytes) {
+    if (savedRegistryBytes_ + registryGrowth_ + bytes > kLargestFolderFile) {
+        registryFull_ = true;
+        return false;
+    }
+    registryGrowth_ += bytes;
+    return true;
+}
+
 std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::string* error, FolderFault* fault) {
     if (fault != nullptr) *fault = FolderFault::Unusable;
     return Guarded(dir, error, fault, [&]() -> std::unique_ptr<DeviceFolder> {
@@ -512,16 +535,8 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::strin
         if (::lstat((dir / kRegistryFile).c_str(), &info) != 0 && errno == ENOENT)
             return Refuse(error, dir.string() + ": the folder holds no device (no registry.reg); make one with: zn-wlan device init " +
                                      dir.string());
-        if (!CheckEntries(dir, error)) return nullptr;
-        const int folderFile = OpenFolderFile(dir);
-        if (folderFile < 0) return Refuse(error, dir.string() + ": cannot open the folder: " + std::strerror(errno));
-        const int holderFile = OpenHolderFile(dir, error);
-        if (holderFile < 0) {
-            ::close(folderFile);
-            return nullptr;
-        }
-        std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, folderFile, holderFile));
-        if (!folder->lock(error, fault)) return nullptr;
+        std::unique_ptr<DeviceFolder> folder = Locked(dir, error, fault);
+        if (!folder) return nullptr;
         // Under the lock nobody writes: whatever temporary lies here was left by a program killed
         // while it saved.
         RemoveStaleTemporaries(dir);
@@ -534,17 +549,8 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::strin
         folder->device_ = std::make_unique<sim::Device>(sim::Device::Start::DefaultHandheld, dir);
         folder->apply(loaded);
         folder->device_->debugSink = [log = dir / kDebugLog](const std::string& line) { AppendLine(log, line); };
-        DeviceFolder* self = folder.get();
         // A change the next program could not read back is refused as the registry refuses it.
-        folder->device_->registryRoom = [self](std::size_t bytes) {
-            const uint64_t grown = self->savedRegistryBytes_ + self->registryGrowth_ + bytes;
-            if (grown > kLargestFolderFile) {
-                self->registryFull_ = true;
-                return false;
-            }
-            self->registryGrowth_ += bytes;
-            return true;
-        };
+        folder->device_->registryRoom = [self = folder.get()](std::size_t bytes) { return self->makeRoom(bytes); };
         folder->unlock();
         if (fault != nullptr) *fault = FolderFault::None;
         return folder;
@@ -560,16 +566,8 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Init(const fs::path& dir, std::strin
             if (::lstat((dir / name).c_str(), &info) == 0)
                 return Refuse(error, (dir / name).string() + ": the folder already holds a device");
         }
-        if (!CheckEntries(dir, error)) return nullptr;
-        const int folderFile = OpenFolderFile(dir);
-        if (folderFile < 0) return Refuse(error, dir.string() + ": cannot open the folder: " + std::strerror(errno));
-        const int holderFile = OpenHolderFile(dir, error);
-        if (holderFile < 0) {
-            ::close(folderFile);
-            return nullptr;
-        }
-        std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, folderFile, holderFile));
-        if (!folder->lock(error, fault)) return nullptr;
+        std::unique_ptr<DeviceFolder> folder = Locked(dir, error, fault);
+        if (!folder) return nullptr;
         sim::Registry registry;
         sim::InstallDefaultKeys(registry);
         const bool written = WriteFileAtomically(dir / kWorldFile, Bytes(FormatDeviceJson(DeviceWorld{})), error) &&

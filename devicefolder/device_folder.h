@@ -91,6 +91,10 @@ private:
     struct Loaded;
 
     DeviceFolder(std::filesystem::path dir, int folderFile, int holderFile);
+    // dir's entries checked, its files opened and the folder locked.
+    static std::unique_ptr<DeviceFolder> Locked(const std::filesystem::path& dir, std::string* error, FolderFault* fault);
+    // Whether registry.reg has room for a value of about this many bytes (under the kernel).
+    bool makeRoom(std::size_t bytes);
     bool lock(std::string* error, FolderFault* fault);
     void unlock();
     void recordHolder();
