@@ -152,7 +152,7 @@ bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& byte
 }
 
 void CreateFileIfMissing(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kPrivateFile);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateFile);
     if (fd >= 0) ::close(fd);
 }
 
