@@ -357,6 +357,7 @@ void DeviceFolder::apply(Loaded& loaded) {
         loaded.clockMs = std::max(loaded.clockMs, device.clock.now());
         if (loaded.state) loaded.state->clockMs = std::max(loaded.state->clockMs, device.clock.now());
         registryGrowth_ = 0;
+        registryFull_ = false;
         if (loaded.state) {
             ResumeRuntime(*loaded.state, device);
         } else {
@@ -396,10 +397,8 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
     };
     {
         std::lock_guard<std::mutex> kernel(device.kernel);
-        if (registryFull_) {
-            registryFull_ = false;
-            return tooLarge("no room for the change: it would make the file larger");
-        }
+        // Kept until the folder is read again: no later save of this span may keep the rest.
+        if (registryFull_) return tooLarge("no room for the change: it would make the file larger");
         runtime.state = CaptureRuntime(device);
         const bool registryChanged = device.registry.changeCount != savedChanges_;
         if (!registryChanged &&
@@ -429,10 +428,18 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
 }
 
 // Under mutex_, with the folder not held.
+// Whatever goes wrong after the lock is taken (memory, say), the lock goes with it.
 bool DeviceFolder::takeAndCatchUp(std::string* error, FolderFault* fault) {
     if (!lock(error, fault)) return false;
-    // Nand may have been swapped for a link or a file since the last span.
-    if (!CheckPrivateFolder(dir_ / kNandFolder, false, error) || !catchUp(error)) {
+    bool caughtUp = false;
+    try {
+        // Nand may have been swapped for a link or a file since the last span.
+        caughtUp = CheckPrivateFolder(dir_ / kNandFolder, false, error) && catchUp(error);
+    } catch (...) {
+        unlock();
+        throw;
+    }
+    if (!caughtUp) {
         if (fault != nullptr) *fault = FolderFault::Unusable;
         unlock();
         return false;
@@ -443,7 +450,15 @@ bool DeviceFolder::takeAndCatchUp(std::string* error, FolderFault* fault) {
 
 // Under mutex_, with the folder held and no thread of this process running inside a span.
 bool DeviceFolder::release(std::string* error, bool clockCounts) {
-    const bool saved = save(error, clockCounts);
+    bool saved = false;
+    try {
+        saved = save(error, clockCounts);
+    } catch (...) {
+        unlock();
+        held_ = false;
+        seen_ = Identities{};  // what was not saved is read again from the folder
+        throw;
+    }
     unlock();
     held_ = false;
     return saved;
