@@ -189,7 +189,7 @@ TEST_F(CliTest, AChangeThatWouldMakeTheRegistryTooLargeToReadBackIsRefusedAndNot
         reg.setValue("Software\\Padding", "Data", 3, std::vector<uint8_t>(padding, 0xA5));
         const std::size_t size = devicefolder::FormatRegFile(reg).size();
         const std::size_t wanted = (16u << 20) - 2048;
-        padding = padding * wanted / size;
+        padding = std::size_t(uint64_t(padding) * wanted / size);  // in 64 bits on a 32-bit host too
     }
     reg.setValue("Software\\Padding", "Data", 3, std::vector<uint8_t>(padding, 0xA5));
     ASSERT_TRUE(devicefolder::SaveRegFile(dir / "registry.reg", reg, &error)) << error;
