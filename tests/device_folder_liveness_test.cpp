@@ -40,6 +40,10 @@ public:
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
         pid_ = StartProgram([&] {
+            // A group of its own: stopped in the test's group, it would be sent SIGHUP and
+            // SIGCONT by the kernel whenever a member of that group exits while the group has
+            // no parent outside it (a test line run in the background).
+            ::setpgid(0, 0);
             std::string error;
             auto folder = DeviceFolder::Open(dir, &error);
             ASSERT_TRUE(folder) << error;
