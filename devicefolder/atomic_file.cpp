@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace devicefolder {
 namespace {
@@ -77,17 +79,45 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<ui
     return Fail(file, written ? "cannot replace the file" : "cannot write the file", code, error);
 }
 
+std::string NotAFileOfTheUser(const struct stat& info) {
+    if (S_ISLNK(info.st_mode)) return "a link, not a file of the folder: refused";
+    if (S_ISDIR(info.st_mode)) return "a folder where a file should be: refused";
+    if (S_ISFIFO(info.st_mode)) return "a fifo (named pipe) where a file should be: refused";
+    if (S_ISSOCK(info.st_mode)) return "a socket where a file should be: refused";
+    if (!S_ISREG(info.st_mode)) return "a device node where a file should be: refused";
+    if (info.st_uid != ::geteuid())
+        return "owned by another user (uid " + std::to_string(info.st_uid) + "): refused; a device folder's files are its owner's";
+    return {};
+}
+
+std::string NotAFolderOfTheUser(const struct stat& info) {
+    if (S_ISLNK(info.st_mode)) return "a link where a folder should be: refused, not followed";
+    if (S_ISREG(info.st_mode)) return "a file where a folder should be: refused";
+    if (!S_ISDIR(info.st_mode)) return "not a folder: refused";
+    if (info.st_uid != ::geteuid())
+        return "owned by another user (uid " + std::to_string(info.st_uid) + "): refused; a device folder is its owner's alone";
+    return {};
+}
+
 bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // O_NONBLOCK: a fifo planted in the file's place opens at once and is refused below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
         if (code == ELOOP) return Fail(file, "a link, not a file of the folder: refused", 0, error);
+        if (code == ENOENT) return Fail(file, "missing", 0, error);
+        if (code == EACCES) return Fail(file, "permission denied: this user cannot read it", 0, error);
         return Fail(file, "cannot open", code, error);
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const int code = errno;
         ::close(fd);
-        return Fail(file, "not a regular file", 0, error);
+        return Fail(file, "cannot look at it", code, error);
+    }
+    if (const std::string wrong = NotAFileOfTheUser(info); !wrong.empty()) {
+        ::close(fd);
+        return Fail(file, wrong, 0, error);
     }
     if (uint64_t(info.st_size) > kLargestFolderFile) {
         ::close(fd);
@@ -122,17 +152,24 @@ bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& byte
 }
 
 void CreateFileIfMissing(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kPrivateFile);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateFile);
     if (fd >= 0) ::close(fd);
 }
 
 void AppendLine(const std::filesystem::path& file, const std::string& line) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kPrivateFile);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateFile);
     if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !NotAFileOfTheUser(info).empty()) {
+        ::close(fd);
+        return;
+    }
     std::vector<uint8_t> bytes(line.begin(), line.end());
     if (line.empty() || line.back() != '\n') bytes.push_back('\n');
     WriteAll(fd, bytes);
     ::close(fd);
+    // A program that runs for days keeps at most about twice the limit of it.
+    if (uint64_t(info.st_size) + bytes.size() > kLargestDebugLog) ::rename(file.c_str(), (file.string() + ".1").c_str());
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& folder) {
@@ -144,15 +181,44 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder) {
     }
 }
 
-bool MakePrivateFolder(const std::filesystem::path& folder, std::string* error, bool* tightened) {
-    std::error_code ignored;
-    if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), ignored);
-    if (::mkdir(folder.c_str(), kPrivateFolder) != 0 && errno != EEXIST) return Fail(folder, "cannot make the folder", errno, error);
+bool MakePrivateFolders(const std::filesystem::path& folder, std::string* error) {
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) == 0) break;
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), kPrivateFolder) != 0 && errno != EEXIST)
+            return Fail(*it, "cannot make the folder", errno, error);
+        // The umask may have taken the owner's bits; no other's bits were ever given.
+        ::chmod(it->c_str(), kPrivateFolder);
+    }
+    return true;
+}
+
+bool CheckPrivateFolder(const std::filesystem::path& folder, bool followLink, std::string* error, bool* tightened) {
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return Fail(folder, "not a folder", 0, error);
-    // Only its owner can tighten it; a folder of someone else's stays as it is.
-    const bool loose = (info.st_mode & 07777) != kPrivateFolder && info.st_uid == ::geteuid();
-    if (loose) ::chmod(folder.c_str(), kPrivateFolder);
+    if ((followLink ? ::stat(folder.c_str(), &info) : ::lstat(folder.c_str(), &info)) != 0) {
+        const int code = errno;
+        if (code == ENOENT) return Fail(folder, "missing", 0, error);
+        if (code == EACCES) return Fail(folder, "permission denied: this user cannot look into it", 0, error);
+        return Fail(folder, "cannot look at the folder", code, error);
+    }
+    if (const std::string wrong = NotAFolderOfTheUser(info); !wrong.empty()) return Fail(folder, wrong, 0, error);
+    const mode_t mode = info.st_mode & 07777;
+    if ((mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%04o", unsigned(mode));
+        return Fail(folder,
+                    std::string("writable by group or others (mode ") + octal +
+                        "): refused, another user could have put files in it; if the folder is yours and you trust "
+                        "what it holds, chmod 700 it",
+                    0, error);
+    }
+    const bool loose = (mode & 077) != 0;
+    if (loose) ::chmod(folder.c_str(), mode & ~mode_t(077));
     if (tightened != nullptr) *tightened = loose;
     return true;
 }

@@ -5,6 +5,8 @@
 // half-written one.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,27 +18,42 @@ namespace devicefolder {
 // before it is read.
 constexpr uint64_t kLargestFolderFile = 16u << 20;
 
+// debug.log moves to debug.log.1 (one old file kept) once it passes this.
+constexpr uint64_t kLargestDebugLog = 1u << 20;
+
+// What a folder entry is when it is not what the folder should hold there, for the one line
+// that refuses it: empty for a regular file (a folder) of this user's.
+std::string NotAFileOfTheUser(const struct stat& info);
+std::string NotAFolderOfTheUser(const struct stat& info);
+
 // A temporary file in the same folder, made exclusively (never through a link), written,
 // flushed to the disk and renamed over file, mode 0600. On failure the temporary is removed,
 // file is as it was, and error names the file.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string* error);
 
-// The whole content of a regular file of at most kLargestFolderFile bytes, not through a link;
-// false with error naming the file when it cannot be read.
+// The whole content of a regular file of this user's of at most kLargestFolderFile bytes, not
+// through a link, and looked at before it is read (a fifo planted in its place is refused, not
+// waited on); false with error naming the file and what is wrong with it.
 bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error);
 
 // Makes an empty file (0600) when there is none.
 void CreateFileIfMissing(const std::filesystem::path& file);
 
-// Appends one line, making the file (0600) when it is missing.
+// Appends one line, making the file (0600) when it is missing; nothing is written to anything
+// but a regular file of this user's. Past kLargestDebugLog the file moves to FILE.1.
 void AppendLine(const std::filesystem::path& file, const std::string& line);
 
 // The temporaries that WriteFileAtomically leaves when its program is killed halfway. Only
 // safe while nobody writes in the folder: under the folder's lock.
 void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
-// Makes the folder private to its owner (0700), creating it when missing. tightened (when
-// given) says whether it was not private before.
-bool MakePrivateFolder(const std::filesystem::path& folder, std::string* error, bool* tightened = nullptr);
+// Makes the folder, and each missing folder above it, 0700 whatever the umask.
+bool MakePrivateFolders(const std::filesystem::path& folder, std::string* error);
+
+// A folder that may hold a device: a real folder of this user's that nobody else can write to.
+// Read and execute bits of group and others are taken away (tightened says whether there were
+// any); the owner's bits are never added, so a folder its owner made read-only stays so.
+bool CheckPrivateFolder(const std::filesystem::path& folder, bool followLink, std::string* error,
+                        bool* tightened = nullptr);
 
 }  // namespace devicefolder

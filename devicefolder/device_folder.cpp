@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,7 +31,7 @@ constexpr const char* kWorldFile = "device.json";
 constexpr const char* kDebugLog = "debug.log";
 constexpr const char* kLockFile = "lock";
 
-std::nullptr_t Refuse(std::string* error, std::string message) {
+std::unique_ptr<DeviceFolder> Refuse(std::string* error, std::string message) {
     if (error != nullptr) *error = std::move(message);
     return nullptr;
 }
@@ -43,24 +47,95 @@ std::string_view View(const std::vector<uint8_t>& bytes) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-int OpenLockFile(const fs::path& dir) {
-    return ::open((dir / kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+constexpr const char* kNandFolder = "Nand";
+// Between two looks at a folder another program holds: short, so that a waiting program goes
+// on within a few milliseconds of the folder being free.
+constexpr std::chrono::milliseconds kLongestPause{4};
+constexpr std::chrono::milliseconds kDefaultBusyTimeout{10000};
+
+// The file that says who holds the folder. Looked at before it is used: a fifo or a link
+// planted in its place is refused.
+int OpenHolderFile(const fs::path& dir, std::string* error) {
+    const fs::path file = dir / kLockFile;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int code = errno;
+        Failed(error, file.string() + (code == ELOOP ? ": a link, not a file of the folder: refused"
+                                                     : std::string(": cannot open: ") + std::strerror(code)));
+        return -1;
+    }
+    struct stat info {};
+    std::string wrong = ::fstat(fd, &info) == 0 ? NotAFileOfTheUser(info) : "cannot look at it";
+    if (!wrong.empty()) {
+        ::close(fd);
+        Failed(error, file.string() + ": " + wrong);
+        return -1;
+    }
+    return fd;
+}
+
+int OpenFolderFile(const fs::path& dir) { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// Each file the folder holds must be a regular file of this user's, Nand a real folder of
+// this user's: anything else is refused with its name before anything is opened.
+bool CheckEntries(const fs::path& dir, std::string* error) {
+    for (const char* name : {kRegistryFile, kRuntimeFile, kWorldFile, kDebugLog, kLockFile}) {
+        struct stat info {};
+        if (::lstat((dir / name).c_str(), &info) != 0) continue;
+        if (std::string wrong = NotAFileOfTheUser(info); !wrong.empty())
+            return Failed(error, (dir / name).string() + ": " + wrong);
+    }
+    struct stat nand {};
+    if (::lstat((dir / kNandFolder).c_str(), &nand) != 0 && !MakePrivateFolders(dir / kNandFolder, error)) return false;
+    return CheckPrivateFolder(dir / kNandFolder, false, error);
+}
+
+uint64_t WallMilliseconds() {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
 }
 
 // A folder that was not private was made by an earlier version or by hand: its files, and
-// its Nand volume, are brought back to the owner's alone too. Every file the library makes
-// itself is 0600 from the start.
+// its Nand volume, lose what group and others could do with them too. Every file the library
+// makes itself is 0600 from the start.
 void MakeFilesPrivate(const fs::path& dir) {
     std::error_code ignored;
-    for (const fs::path& folder : {dir, dir / "Nand"}) {
+    for (const fs::path& folder : {dir, dir / kNandFolder}) {
         for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-            if (entry.is_symlink(ignored)) continue;
-            const bool isFolder = entry.is_directory(ignored);
-            const fs::perms wanted = isFolder ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write;
-            if ((entry.status(ignored).permissions() & fs::perms::all) != wanted)
-                fs::permissions(entry.path(), wanted, ignored);
+            struct stat info {};
+            if (::lstat(entry.path().c_str(), &info) != 0 || S_ISLNK(info.st_mode) || info.st_uid != ::geteuid()) continue;
+            if ((info.st_mode & 077) != 0) ::chmod(entry.path().c_str(), info.st_mode & 0700);
         }
     }
+}
+
+// No exception leaves the folder's calls: whatever goes wrong inside (memory, the file system)
+// is a folder that cannot be used, said in one line.
+template <class Call>
+auto Guarded(const fs::path& dir, std::string* error, FolderFault* fault, Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        Failed(error, dir.string() + ": not enough memory to use the device folder");
+    } catch (const std::exception& failure) {
+        Failed(error, dir.string() + ": the device folder cannot be used: " + failure.what());
+    } catch (...) {
+        Failed(error, dir.string() + ": the device folder cannot be used");
+    }
+    if (fault != nullptr) *fault = FolderFault::Unusable;
+    return decltype(call())();
+}
+
+bool SameBesidesTheClock(RuntimeState now, const RuntimeState& saved) {
+    now.clockMs = saved.clockMs;
+    return now == saved;
 }
 
 // ---- Processes that fork -------------------------------------------------------------
@@ -74,9 +149,11 @@ struct LiveFolders {
     std::vector<DeviceFolder*> folders;
 };
 
+// Never destroyed: a folder may be closed by the destructor of another static object (the host
+// library's device), made before or after this one.
 LiveFolders& Live() {
-    static LiveFolders live;
-    return live;
+    static LiveFolders* live = new LiveFolders;
+    return *live;
 }
 
 void RegisterForFork(DeviceFolder* folder) {
@@ -106,42 +183,119 @@ struct DeviceFolder::Loaded {
     DeviceWorld world;
     std::optional<RuntimeState> state;  // none: the device comes up from its registry
     uint64_t clockMs = 0;
+    uint64_t registryBytes = 0;
     Identities identities;
 };
+
+std::chrono::milliseconds BusyTimeout() {
+    const char* text = std::getenv("ZN_WLAN_BUSY_TIMEOUT");
+    if (text == nullptr || *text == '\0' || std::strlen(text) > 9) return kDefaultBusyTimeout;
+    for (const char* c = text; *c != '\0'; ++c)
+        if (*c < '0' || *c > '9') return kDefaultBusyTimeout;
+    return std::chrono::milliseconds(std::atol(text));
+}
 
 bool DeviceFolder::FileIdentity::operator==(const FileIdentity& other) const {
     return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
-DeviceFolder::DeviceFolder(fs::path dir, int lockFile) : dir_(std::move(dir)), lockFile_(lockFile) {
+DeviceFolder::DeviceFolder(fs::path dir, int folderFile, int holderFile)
+    : dir_(std::move(dir)), folderFile_(folderFile), holderFile_(holderFile), busyTimeout_(BusyTimeout()) {
     RegisterForFork(this);
 }
 
 DeviceFolder::~DeviceFolder() {
     UnregisterForFork(this);
-    ::close(lockFile_);
+    ::close(folderFile_);
+    ::close(holderFile_);
 }
 
 void DeviceFolder::afterFork() {
     // Runs in the child, alone: no other thread holds the mutex or is inside a span.
     new (&mutex_) std::mutex();
     inside_ = 0;
-    const int own = OpenLockFile(dir_);
+    waiting_ = 0;
+    held_ = false;
+    lost_.clear();
+    const int own = OpenFolderFile(dir_);
     if (own >= 0) {
-        ::dup2(own, lockFile_);
+        ::dup2(own, folderFile_);
         ::close(own);
     }
 }
 
-bool DeviceFolder::lock(std::string* error) {
-    while (::flock(lockFile_, LOCK_EX) != 0) {
-        if (errno != EINTR) return Failed(error, (dir_ / kLockFile).string() + ": cannot lock: " + std::strerror(errno));
+// The folder itself is locked, not a file in it: a file can be removed while programs hold it,
+// and the next program would lock a new one beside them. After the lock is taken, the path
+// must still name the folder that was locked.
+bool DeviceFolder::lock(std::string* error, FolderFault* fault) {
+    const auto started = std::chrono::steady_clock::now();
+    std::chrono::milliseconds pause{1};
+    while (::flock(folderFile_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            if (fault != nullptr) *fault = FolderFault::Unusable;
+            return Failed(error, dir_.string() + ": cannot lock the device folder: " + std::strerror(errno));
+        }
+        const auto waited = std::chrono::steady_clock::now() - started;
+        if (waited >= busyTimeout_) {
+            if (fault != nullptr) *fault = FolderFault::Busy;
+            return Failed(error, busyMessage(waited));
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, busyTimeout_ - waited));
+        pause = std::min(pause * 2, kLongestPause);
     }
+    struct stat locked {}, named {};
+    if (::fstat(folderFile_, &locked) != 0 || ::stat(dir_.c_str(), &named) != 0 || locked.st_dev != named.st_dev ||
+        locked.st_ino != named.st_ino) {
+        unlock();
+        if (fault != nullptr) *fault = FolderFault::Unusable;
+        return Failed(error, dir_.string() + ": the device folder was moved or replaced while this program used it: "
+                                             "refused; start the program again on the folder you mean");
+    }
+    recordHolder();
     return true;
 }
 
-void DeviceFolder::unlock() { ::flock(lockFile_, LOCK_UN); }
+void DeviceFolder::unlock() { ::flock(folderFile_, LOCK_UN); }
+
+// Who holds the folder, for a program that gives up waiting for it. A lock file removed
+// meanwhile is made again.
+void DeviceFolder::recordHolder() {
+    struct stat info {};
+    if (::fstat(holderFile_, &info) == 0 && info.st_nlink == 0) {
+        const int fresh = OpenHolderFile(dir_, nullptr);
+        if (fresh >= 0) {
+            ::dup2(fresh, holderFile_);
+            ::close(fresh);
+        }
+    }
+    char record[48];
+    const int length = std::snprintf(record, sizeof record, "%10ld %20llu\n", long(::getpid()),
+                                     static_cast<unsigned long long>(WallMilliseconds()));
+    if (::pwrite(holderFile_, record, std::size_t(length), 0) != length) return;
+}
+
+std::string DeviceFolder::busyMessage(std::chrono::steady_clock::duration waited) const {
+    const double waitedSeconds = std::chrono::duration<double>(waited).count();
+    std::string holder = "another program";
+    std::string held;
+    char record[48] = {};
+    const int fd = ::open((dir_ / kLockFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, record, sizeof record - 1, 0) > 0) {
+        long pid = 0;
+        unsigned long long since = 0;
+        if (std::sscanf(record, "%ld %llu", &pid, &since) == 2 && pid > 0) {
+            holder = "process " + std::to_string(pid);
+            const uint64_t now = WallMilliseconds();
+            if (since <= now) held = " for " + Seconds(double(now - since) / 1000.0);
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    return dir_.string() + ": busy: " + holder + " has held the device folder" + held + "; gave up after waiting " +
+           Seconds(waitedSeconds) + " (ZN_WLAN_BUSY_TIMEOUT sets the wait in milliseconds)";
+}
 
 DeviceFolder::Identities DeviceFolder::identify() const {
     auto identity = [this](const char* name) {
@@ -168,14 +322,18 @@ bool DeviceFolder::load(Loaded& loaded, std::string* error) const {
         if (!ParseDeviceJson(View(bytes), loaded.world, &why))
             return Failed(error, (dir_ / kWorldFile).string() + ": " + why);
     }
-    if (loaded.identities.registry.exists) {
-        if (!ReadWholeFile(dir_ / kRegistryFile, bytes, error)) return false;
+    // Only device init makes a handheld: a folder without its registry holds none.
+    if (!loaded.identities.registry.exists)
+        return Failed(error, (dir_ / kRegistryFile).string() +
+                                 ": missing: the folder holds no device; make one with: zn-wlan device init " +
+                                 dir_.string());
+    if (!ReadWholeFile(dir_ / kRegistryFile, bytes, error)) return false;
+    {
         std::string why;
         if (!ParseRegFile(View(bytes), loaded.registry, &why))
             return Failed(error, (dir_ / kRegistryFile).string() + ": " + why);
         loaded.digest = RegistryDigest(bytes);
-    } else {
-        sim::InstallDefaultKeys(loaded.registry);
+        loaded.registryBytes = bytes.size();
     }
     if (loaded.identities.runtime.exists) {
         RuntimeFile runtime;
@@ -195,6 +353,11 @@ void DeviceFolder::apply(Loaded& loaded) {
         std::lock_guard<std::mutex> kernel(device.kernel);
         std::swap(device.registry.root(), loaded.registry.root());
         ApplyWorld(loaded.world, device);
+        // The device's clock never goes back, whatever the folder's says.
+        loaded.clockMs = std::max(loaded.clockMs, device.clock.now());
+        if (loaded.state) loaded.state->clockMs = std::max(loaded.state->clockMs, device.clock.now());
+        registryGrowth_ = 0;
+        registryFull_ = false;
         if (loaded.state) {
             ResumeRuntime(*loaded.state, device);
         } else {
@@ -202,6 +365,7 @@ void DeviceFolder::apply(Loaded& loaded) {
         }
     }
     seen_ = loaded.identities;
+    savedRegistryBytes_ = loaded.registryBytes;
     savedChanges_ = device.registry.changeCount;
     savedDigest_ = loaded.digest;
     // A state brought up from the registry is new to the folder: the first span saves it.
@@ -217,16 +381,29 @@ bool DeviceFolder::catchUp(std::string* error) {
 }
 
 // runtime.json first: it names the registry.reg it goes with and keeps the state of the one
-// before, so that a program killed between the two renames leaves a pair that fits.
-bool DeviceFolder::save(std::string* error) {
+// before, so that a program killed between the two renames leaves a pair that fits. A clock
+// that moved alone (a span giving the folder up for a sleep) is kept when the span ends.
+bool DeviceFolder::save(std::string* error, bool clockCounts) {
     sim::Device& device = *device_;
     RuntimeFile runtime;
     std::vector<uint8_t> registryFile;
+    // What the next program could not read back is not written, and this program forgets it
+    // too: the next span reads the folder again.
+    auto tooLarge = [&](const std::string& why) {
+        seen_ = Identities{};
+        return Failed(error, (dir_ / kRegistryFile).string() + ": " + why + ", more than the " +
+                                 std::to_string(kLargestFolderFile >> 20) +
+                                 " MiB a device folder's file may have: the change is not kept");
+    };
     {
         std::lock_guard<std::mutex> kernel(device.kernel);
+        // Kept until the folder is read again: no later save of this span may keep the rest.
+        if (registryFull_) return tooLarge("no room for the change: it would make the file larger");
         runtime.state = CaptureRuntime(device);
         const bool registryChanged = device.registry.changeCount != savedChanges_;
-        if (!registryChanged && runtime.state == savedState_) return true;
+        if (!registryChanged &&
+            (runtime.state == savedState_ || (!clockCounts && SameBesidesTheClock(runtime.state, savedState_))))
+            return true;
         runtime.registry = savedDigest_;
         if (registryChanged) {
             registryFile = FormatRegFile(device.registry);
@@ -234,91 +411,191 @@ bool DeviceFolder::save(std::string* error) {
             runtime.previous = RuntimeFile::Previous{savedDigest_, savedState_};
         }
     }
+    if (registryFile.size() > kLargestFolderFile)
+        return tooLarge("the registry would be " + std::to_string(registryFile.size()) + " bytes");
     if (!WriteFileAtomically(dir_ / kRuntimeFile, Bytes(FormatRuntimeJson(runtime)), error)) return false;
     if (!registryFile.empty() && !WriteFileAtomically(dir_ / kRegistryFile, registryFile, error)) return false;
     seen_ = identify();
     savedChanges_ = device.registry.changeCount;
     savedDigest_ = runtime.registry;
     savedState_ = runtime.state;
+    if (!registryFile.empty()) {
+        std::lock_guard<std::mutex> kernel(device.kernel);
+        savedRegistryBytes_ = registryFile.size();
+        registryGrowth_ = 0;
+    }
     return true;
 }
 
-bool DeviceFolder::enter(std::string* error) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (inside_ > 0) {
-        ++inside_;
-        return true;
+// Under mutex_, with the folder not held.
+// Whatever goes wrong after the lock is taken (memory, say), the lock goes with it.
+bool DeviceFolder::takeAndCatchUp(std::string* error, FolderFault* fault) {
+    if (!lock(error, fault)) return false;
+    bool caughtUp = false;
+    try {
+        // Nand may have been swapped for a link or a file since the last span.
+        caughtUp = CheckPrivateFolder(dir_ / kNandFolder, false, error) && catchUp(error);
+    } catch (...) {
+        unlock();
+        throw;
     }
-    if (!lock(error)) return false;
-    if (!catchUp(error)) {
+    if (!caughtUp) {
+        if (fault != nullptr) *fault = FolderFault::Unusable;
         unlock();
         return false;
     }
-    ++inside_;
+    held_ = true;
     return true;
 }
 
-bool DeviceFolder::leave(std::string* error) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (inside_ == 0 || --inside_ > 0) return true;
-    const bool saved = save(error);
+// Under mutex_, with the folder held and no thread of this process running inside a span.
+bool DeviceFolder::release(std::string* error, bool clockCounts) {
+    bool saved = false;
+    try {
+        saved = save(error, clockCounts);
+    } catch (...) {
+        unlock();
+        held_ = false;
+        seen_ = Identities{};  // what was not saved is read again from the folder
+        throw;
+    }
     unlock();
+    held_ = false;
     return saved;
 }
 
-std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::string* error) {
-    std::error_code failure;
-    if (!fs::exists(dir, failure))
-        return Refuse(error, dir.string() + ": no device folder here; make one with: zn-wlan device init " + dir.string());
-    if (!fs::is_directory(dir, failure)) return Refuse(error, dir.string() + ": not a folder");
-    if (fs::is_empty(dir, failure)) return Init(dir, error);
-    bool tightened = false;
-    if (!MakePrivateFolder(dir, error, &tightened)) return nullptr;
-    const int lockFile = OpenLockFile(dir);
-    if (lockFile < 0) return Refuse(error, (dir / kLockFile).string() + ": cannot open: " + std::strerror(errno));
-    std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, lockFile));
-    if (!folder->lock(error)) return nullptr;
-    // Under the lock nobody writes: whatever temporary lies here was left by a program killed
-    // while it saved.
-    RemoveStaleTemporaries(dir);
-    if (tightened) MakeFilesPrivate(dir);
-    Loaded loaded;
-    if (!folder->load(loaded, error)) {
-        folder->unlock();
+bool DeviceFolder::enter(std::string* error, FolderFault* fault) {
+    return Guarded(dir_, error, fault, [&] {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (!held_ && !takeAndCatchUp(error, fault)) return false;
+        ++inside_;
+        return true;
+    });
+}
+
+bool DeviceFolder::leave(std::string* error, FolderFault* fault) {
+    return Guarded(dir_, error, fault, [&] {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (inside_ == 0) return true;
+        --inside_;
+        if (inside_ > waiting_) return true;  // another thread of this process still runs in a span
+        if (!held_) {
+            if (inside_ > 0 || lost_.empty()) return true;
+            // The span went on without the folder: what it did is not the folder's, and the
+            // next span reads the folder again.
+            seen_ = Identities{};
+            if (fault != nullptr) *fault = lostFault_;
+            Failed(error, lost_);
+            lost_.clear();
+            return false;
+        }
+        return release(error, inside_ == 0);
+    });
+}
+
+void DeviceFolder::blockingCall(const std::function<void()>& wait) {
+    std::string ignored;
+    const bool inSpan = Guarded(dir_, &ignored, nullptr, [&] {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (inside_ == 0) return false;
+        ++waiting_;
+        // A save that fails keeps the folder held: the span's leave tries again and says why.
+        if (held_ && waiting_ == inside_ && save(nullptr, false)) {
+            unlock();
+            held_ = false;
+        }
+        return true;
+    });
+    wait();
+    if (!inSpan) return;
+    Guarded(dir_, &lost_, &lostFault_, [&] {
+        std::lock_guard<std::mutex> guard(mutex_);
+        --waiting_;
+        if (!held_ && lost_.empty()) takeAndCatchUp(&lost_, &lostFault_);
+        return true;
+    });
+}
+
+std::unique_ptr<DeviceFolder> DeviceFolder::Locked(const fs::path& dir, std::string* error, FolderFault* fault) {
+    if (!CheckEntries(dir, error)) return nullptr;
+    const int folderFile = OpenFolderFile(dir);
+    if (folderFile < 0) return Refuse(error, dir.string() + ": cannot open the folder: " + std::strerror(errno));
+    const int holderFile = OpenHolderFile(dir, error);
+    if (holderFile < 0) {
+        ::close(folderFile);
         return nullptr;
     }
-    folder->device_ = std::make_unique<sim::Device>(sim::Device::Start::DefaultHandheld, dir);
-    folder->apply(loaded);
-    folder->device_->debugSink = [log = dir / kDebugLog](const std::string& line) { AppendLine(log, line); };
-    folder->unlock();
+    std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, folderFile, holderFile));
+    if (!folder->lock(error, fault)) return nullptr;
     return folder;
 }
 
-std::unique_ptr<DeviceFolder> DeviceFolder::Init(const fs::path& dir, std::string* error) {
-    if (!MakePrivateFolder(dir, error)) return nullptr;
-    const int lockFile = OpenLockFile(dir);
-    if (lockFile < 0) return Refuse(error, (dir / kLockFile).string() + ": cannot open: " + std::strerror(errno));
-    std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, lockFile));
-    if (!folder->lock(error)) return nullptr;
-    for (const char* name : {kRegistryFile, kWorldFile, kRuntimeFile}) {
-        if (fs::exists(dir / name)) {
-            folder->unlock();
-            return Refuse(error, (dir / name).string() + ": the folder already holds a device");
-        }
+bool DeviceFolder::makeRoom(std::size_t bytes) {
+    if (savedRegistryBytes_ + registryGrowth_ + bytes > kLargestFolderFile) {
+        registryFull_ = true;
+        return false;
     }
-    sim::Registry registry;
-    sim::InstallDefaultKeys(registry);
-    const bool written = MakePrivateFolder(dir / "Nand", error) &&
-                         WriteFileAtomically(dir / kWorldFile, Bytes(FormatDeviceJson(DeviceWorld{})), error) &&
-                         WriteFileAtomically(dir / kRegistryFile, FormatRegFile(registry), error);
-    CreateFileIfMissing(dir / kDebugLog);
-    folder->unlock();
-    if (!written) return nullptr;
-    // The state the fresh handheld comes up with goes into the folder at once, so that it is
-    // complete before any program runs on it.
-    auto opened = Open(dir, error);
-    if (opened && !(opened->enter(error) && opened->leave(error))) return nullptr;
-    return opened;
+    registryGrowth_ += bytes;
+    return true;
+}
+
+std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::string* error, FolderFault* fault) {
+    if (fault != nullptr) *fault = FolderFault::Unusable;
+    return Guarded(dir, error, fault, [&]() -> std::unique_ptr<DeviceFolder> {
+        struct stat info {};
+        if (::stat(dir.c_str(), &info) != 0 && errno == ENOENT)
+            return Refuse(error, dir.string() + ": no device folder here; make one with: zn-wlan device init " + dir.string());
+        bool tightened = false;
+        if (!CheckPrivateFolder(dir, true, error, &tightened)) return nullptr;
+        if (::lstat((dir / kRegistryFile).c_str(), &info) != 0 && errno == ENOENT)
+            return Refuse(error, dir.string() + ": the folder holds no device (no registry.reg); make one with: zn-wlan device init " +
+                                     dir.string());
+        std::unique_ptr<DeviceFolder> folder = Locked(dir, error, fault);
+        if (!folder) return nullptr;
+        // Under the lock nobody writes: whatever temporary lies here was left by a program killed
+        // while it saved.
+        RemoveStaleTemporaries(dir);
+        if (tightened) MakeFilesPrivate(dir);
+        Loaded loaded;
+        if (!folder->load(loaded, error)) {
+            folder->unlock();
+            return nullptr;
+        }
+        folder->device_ = std::make_unique<sim::Device>(sim::Device::Start::DefaultHandheld, dir);
+        folder->apply(loaded);
+        folder->device_->debugSink = [log = dir / kDebugLog](const std::string& line) { AppendLine(log, line); };
+        // A change the next program could not read back is refused as the registry refuses it.
+        folder->device_->registryRoom = [self = folder.get()](std::size_t bytes) { return self->makeRoom(bytes); };
+        folder->unlock();
+        if (fault != nullptr) *fault = FolderFault::None;
+        return folder;
+    });
+}
+
+std::unique_ptr<DeviceFolder> DeviceFolder::Init(const fs::path& dir, std::string* error, FolderFault* fault) {
+    if (fault != nullptr) *fault = FolderFault::Unusable;
+    return Guarded(dir, error, fault, [&]() -> std::unique_ptr<DeviceFolder> {
+        if (!MakePrivateFolders(dir, error) || !CheckPrivateFolder(dir, true, error)) return nullptr;
+        for (const char* name : {kRegistryFile, kWorldFile, kRuntimeFile}) {
+            struct stat info {};
+            if (::lstat((dir / name).c_str(), &info) == 0)
+                return Refuse(error, (dir / name).string() + ": the folder already holds a device");
+        }
+        std::unique_ptr<DeviceFolder> folder = Locked(dir, error, fault);
+        if (!folder) return nullptr;
+        sim::Registry registry;
+        sim::InstallDefaultKeys(registry);
+        const bool written = WriteFileAtomically(dir / kWorldFile, Bytes(FormatDeviceJson(DeviceWorld{})), error) &&
+                             WriteFileAtomically(dir / kRegistryFile, FormatRegFile(registry), error);
+        CreateFileIfMissing(dir / kDebugLog);
+        folder->unlock();
+        if (!written) return nullptr;
+        // The state the fresh handheld comes up with goes into the folder at once, so that it is
+        // complete before any program runs on it.
+        auto opened = Open(dir, error, fault);
+        if (opened && !(opened->enter(error, fault) && opened->leave(error, fault))) return nullptr;
+        return opened;
+    });
 }
 
 }  // namespace devicefolder

@@ -6,14 +6,18 @@
 //   device.json   the world around it that the registry does not hold (device_world.h)
 //   Nand/         the device's "\Nand" volume
 //   debug.log     the library's debug output, appended line by line
-//   lock          held by each export for its span; the kernel lets it go when its holder dies
-// The folder is private to its owner (0700, its files 0600), like a key store.
+//   lock          who holds the folder: the process id of its holder and since when
+// The folder itself is what each export locks (flock) for its span, giving it up in every
+// blocking call; the kernel lets it go when its holder dies. The folder is private to its
+// owner (0700, its files 0600), like a key store.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,15 +27,25 @@
 
 namespace devicefolder {
 
+// Why a folder could not be used: it is missing or damaged, or another program kept it past
+// the busy timeout.
+enum class FolderFault { None, Unusable, Busy };
+
+// How long a program waits for a folder that another program holds: ZN_WLAN_BUSY_TIMEOUT in
+// milliseconds, 10 s when unset or not a number; 0 does not wait at all.
+std::chrono::milliseconds BusyTimeout();
+
 class DeviceFolder {
 public:
-    // A handheld as it comes before the library first runs, written into dir (made when
-    // missing). Refused when dir already holds a device.
-    static std::unique_ptr<DeviceFolder> Init(const std::filesystem::path& dir, std::string* error);
-    // The handheld kept in dir; an empty folder gets a fresh one. Refused with error naming the
-    // file, the line and the fault when dir is missing or a file in it is damaged; nothing in
-    // the folder is touched then.
-    static std::unique_ptr<DeviceFolder> Open(const std::filesystem::path& dir, std::string* error);
+    // A handheld as it comes before the library first runs, written into dir (made 0700, with
+    // every missing folder above it, when missing). Refused when dir already holds a device.
+    static std::unique_ptr<DeviceFolder> Init(const std::filesystem::path& dir, std::string* error,
+                                              FolderFault* fault = nullptr);
+    // The handheld kept in dir. Refused with error naming the file, the line and the fault
+    // when dir is missing, holds no device (only Init makes one), is not its user's alone, or
+    // a file in it is damaged; nothing in the folder is touched then.
+    static std::unique_ptr<DeviceFolder> Open(const std::filesystem::path& dir, std::string* error,
+                                              FolderFault* fault = nullptr);
     ~DeviceFolder();
     DeviceFolder(const DeviceFolder&) = delete;
     DeviceFolder& operator=(const DeviceFolder&) = delete;
@@ -45,8 +59,16 @@ public:
     // the library during a reconnect) or overlap (several threads) share one hold of the lock.
     // enter false: the folder cannot be used now (error says why); the span is not entered.
     // leave false: the changes could not be saved (error says why); the next span tries again.
-    bool enter(std::string* error);
-    bool leave(std::string* error);
+    bool enter(std::string* error, FolderFault* fault = nullptr);
+    bool leave(std::string* error, FolderFault* fault = nullptr);
+
+    // The folder's lock is the handheld's kernel: a blocking call (a sleep, a wait for a lock of
+    // the device's) lets every other program run. So wait runs with the folder given up, once
+    // no other thread of this process is running inside a span: what changed is saved first,
+    // and what others saved meanwhile is caught up with after. Every blocking call of a span
+    // goes through here. When the folder cannot be taken back within the busy timeout, the span
+    // goes on without it and its leave fails with the reason; its changes are not kept.
+    void blockingCall(const std::function<void()>& wait);
 
     // For a process that forks: the child takes its own hold of the lock file.
     void afterFork();
@@ -68,20 +90,37 @@ private:
     };
     struct Loaded;
 
-    DeviceFolder(std::filesystem::path dir, int lockFile);
-    bool lock(std::string* error);
+    DeviceFolder(std::filesystem::path dir, int folderFile, int holderFile);
+    // dir's entries checked, its files opened and the folder locked.
+    static std::unique_ptr<DeviceFolder> Locked(const std::filesystem::path& dir, std::string* error, FolderFault* fault);
+    // Whether registry.reg has room for a value of about this many bytes (under the kernel).
+    bool makeRoom(std::size_t bytes);
+    bool lock(std::string* error, FolderFault* fault);
     void unlock();
+    void recordHolder();
+    std::string busyMessage(std::chrono::steady_clock::duration waited) const;
+    bool takeAndCatchUp(std::string* error, FolderFault* fault);
+    bool release(std::string* error, bool clockCounts);
     bool load(Loaded& loaded, std::string* error) const;
     void apply(Loaded& loaded);
     bool catchUp(std::string* error);
-    bool save(std::string* error);
+    bool save(std::string* error, bool clockCounts);
     Identities identify() const;
 
     std::filesystem::path dir_;
     std::unique_ptr<sim::Device> device_;
-    int lockFile_;
+    int folderFile_;  // the folder itself, which is locked
+    int holderFile_;  // lock: who holds it
+    std::chrono::milliseconds busyTimeout_;
     std::mutex mutex_;  // guards what follows, and the lock's hold
-    int inside_ = 0;
+    int inside_ = 0;    // spans of this process entered and not left
+    int waiting_ = 0;   // of those, in a blocking call
+    bool held_ = false;
+    std::string lost_;  // why a span could not take the folder back after a blocking call
+    FolderFault lostFault_ = FolderFault::None;
+    uint64_t savedRegistryBytes_ = 0;  // the size of registry.reg as last read or written
+    uint64_t registryGrowth_ = 0;      // at most what the sets since have added to it (under the kernel)
+    bool registryFull_ = false;        // a set was refused for want of room (under the kernel)
     Identities seen_;             // the files as this process last read or wrote them
     uint64_t savedChanges_ = 0;   // the registry's change count when it last matched the folder
     std::string savedDigest_;     // of that registry.reg

@@ -37,23 +37,6 @@ std::array<uint8_t, 6> Mac(const Json& value, const Pointer& where) {
     return mac;
 }
 
-std::array<uint8_t, 4> Ipv4(const Json& value, const Pointer& where) {
-    const std::string text = Text(value, where);
-    std::array<uint8_t, 4> address{};
-    std::size_t at = 0;
-    for (std::size_t part = 0; part < 4; ++part) {
-        unsigned number = 0;
-        std::size_t digits = 0;
-        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4; ++at, ++digits)
-            number = number * 10 + unsigned(text[at] - '0');
-        const bool separated = part == 3 ? at == text.size() : at < text.size() && text[at++] == '.';
-        if (digits == 0 || digits > 3 || number > 255 || !separated)
-            Refuse(where, "expected an IPv4 address such as \"10.0.0.1\"");
-        address[part] = uint8_t(number);
-    }
-    return address;
-}
-
 constexpr std::pair<Security, const char*> kSecurityNames[] = {
     {Security::Open, "open"}, {Security::Wep, "wep"}, {Security::Psk, "psk"}};
 

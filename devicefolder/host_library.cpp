@@ -7,10 +7,13 @@
 // A folder that cannot be used (missing, or a file in it damaged) fails the calls, never the
 // caller's process: one line naming the file, the line and the fault goes to standard error
 // and to the folder's debug.log, and every export returns its failure result until the
-// folder can be used again. Nothing in the folder is written meanwhile.
+// folder can be used again. Nothing in the folder is written meanwhile. A folder that another
+// program holds past the busy timeout (ZN_WLAN_BUSY_TIMEOUT) fails the export likewise, with one
+// line naming the holder.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,9 +31,10 @@ class HostDevice {
 public:
     HostDevice() {
         const char* folder = std::getenv("ZN_WLAN_DEVICE");
+        // The folder is opened by the first export, not while the library loads: loading
+        // never waits for a folder that another program holds.
         if (folder != nullptr && *folder != '\0') {
             dir_ = folder;
-            openFolder();
         } else {
             builtIn_ = std::make_unique<sim::Device>();
         }
@@ -57,6 +61,13 @@ public:
         if (folder->enter(&error)) return true;
         report(error);
         return false;
+    }
+
+    // A sleep of an export gives the folder up to the other programs on it.
+    void blockingCall(const std::function<void()>& wait) {
+        devicefolder::DeviceFolder* folder = builtIn_ ? nullptr : folder_.load();
+        if (folder == nullptr) wait();
+        else folder->blockingCall(wait);
     }
 
     void finishExport() {
@@ -92,9 +103,11 @@ private:
         appendToLog(line);
     }
 
-    // To the folder's debug.log where there is a folder to hold it.
+    // To the folder's debug.log where there is a device to hold it: nothing is made in a
+    // folder that holds none.
     void appendToLog(const std::string& line) const {
-        if (fs::is_directory(dir_)) devicefolder::AppendLine(dir_ / "debug.log", line);
+        std::error_code ignored;
+        if (fs::exists(dir_ / "registry.reg", ignored)) devicefolder::AppendLine(dir_ / "debug.log", line);
     }
 
     fs::path dir_;
@@ -116,7 +129,8 @@ HostDevice& Host() {
 struct InstallProvider {
     InstallProvider() {
         sim::SetProvider([]() -> sim::Device& { return Host().device(); });
-        sim::SetExportBrackets({[] { return Host().startExport(); }, [] { Host().finishExport(); }});
+        sim::SetExportBrackets({[] { return Host().startExport(); }, [] { Host().finishExport(); },
+                                [](const std::function<void()>& wait) { Host().blockingCall(wait); }});
     }
 } installProvider;
 

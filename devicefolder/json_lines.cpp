@@ -16,10 +16,10 @@ public:
     LineFinder(std::string_view text, const Json::json_pointer& target)
         : text_(text), target_(target), reached_(text.data()) {}
 
-    std::size_t find() {
+    TextPlace find() {
         ReadingIterator first(text_.data(), &reached_), last(text_.data() + text_.size(), &reached_);
         Json::sax_parse(first, last, this);
-        return line_;
+        return place_;
     }
 
     bool null() override { return scalar(); }
@@ -51,7 +51,7 @@ private:
         Json::json_pointer here;
         for (const Frame& frame : frames_) here.push_back(frame.array ? std::to_string(frame.index) : frame.key);
         if (here != target_) return true;
-        line_ = LineAt(text_, std::size_t(reached_ - text_.data()));
+        place_ = PlaceAt(text_, std::size_t(reached_ - text_.data()));
         return false;
     }
     void next() {
@@ -77,18 +77,20 @@ private:
     const Json::json_pointer& target_;
     const char* reached_;
     std::vector<Frame> frames_;
-    std::size_t line_ = 1;
+    TextPlace place_;
 };
 
 }  // namespace
 
-std::size_t LineAt(std::string_view text, std::size_t offset) {
+TextPlace PlaceAt(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
-    return 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
+    TextPlace place;
+    place.line = 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
+    const std::size_t lineStart = offset == 0 ? std::string_view::npos : text.rfind('\n', offset - 1);
+    place.column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    return place;
 }
 
-std::size_t LineOfValue(std::string_view text, const Json::json_pointer& where) {
-    return LineFinder(text, where).find();
-}
+TextPlace PlaceOfValue(std::string_view text, const Json::json_pointer& where) { return LineFinder(text, where).find(); }
 
 }  // namespace devicefolder

@@ -9,11 +9,17 @@
 
 namespace devicefolder {
 
-// The line (from 1) of the character at offset.
-std::size_t LineAt(std::string_view text, std::size_t offset);
+// A place in a text: line and column (in bytes), both from 1.
+struct TextPlace {
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
 
-// The line of the value that where points to; the text must be valid JSON.
-std::size_t LineOfValue(std::string_view text, const nlohmann::json::json_pointer& where);
+// The place of the character at offset.
+TextPlace PlaceAt(std::string_view text, std::size_t offset);
+
+// The place of the value that where points to; the text must be valid JSON.
+TextPlace PlaceOfValue(std::string_view text, const nlohmann::json::json_pointer& where);
 
 // Walks a text for the parser and keeps the place of the last character it read there.
 class ReadingIterator {

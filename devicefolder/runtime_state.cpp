@@ -11,6 +11,13 @@ using Ordered = nlohmann::ordered_json;
 using Pointer = JsonPointer;
 
 constexpr const char* kDigestKind = "fnv1a64:";
+// A device clock below this cannot wrap however long a program sleeps on it.
+constexpr uint64_t kLatestClockMs = uint64_t(1) << 53;
+// More than the driver and the network stack ever hold.
+constexpr std::size_t kMostSupplicantChanges = 64;
+constexpr std::size_t kMostAdapters = 16;
+constexpr std::size_t kLongestAdapterName = 259;  // the IP helper's AdapterName, without its NUL
+constexpr std::size_t kLongestDriverText = 64;
 
 // The driver's texts are bytes of the device's code page. Each byte is kept as the character
 // of the same number, so that every byte comes back as it was and ASCII reads as itself.
@@ -40,6 +47,13 @@ std::string TextAsBytes(const Json& value, const Pointer& where) {
             Refuse(where, "expected characters U+0000 to U+00FF, one for each byte the driver holds");
         }
     }
+    return bytes;
+}
+
+std::string DriverText(const Json& value, const Pointer& where) {
+    std::string bytes = TextAsBytes(value, where);
+    if (bytes.size() > kLongestDriverText)
+        Refuse(where, "the driver holds at most " + std::to_string(kLongestDriverText) + " bytes here");
     return bytes;
 }
 
@@ -74,39 +88,47 @@ RuntimeState ReadState(const Json& document, const Pointer& where, std::string& 
     };
     RuntimeState state;
     registry = Text(required(document, where, "registry"), where / "registry");
-    state.clockMs = Unsigned(required(document, where, "clockMs"), where / "clockMs", UINT64_MAX);
+    state.clockMs = Unsigned(required(document, where, "clockMs"), where / "clockMs", kLatestClockMs);
 
     const Pointer at = where / "radio";
     const Json& radio = required(document, where, "radio");
     CheckMembers(radio, at, {"on", "profileName", "clientName", "eapType", "accessPoint", "authenticated"});
     state.radio.radioOn = Truth(required(radio, at, "on"), at / "on");
-    state.radio.profileName = TextAsBytes(required(radio, at, "profileName"), at / "profileName");
-    state.radio.clientName = TextAsBytes(required(radio, at, "clientName"), at / "clientName");
+    state.radio.profileName = DriverText(required(radio, at, "profileName"), at / "profileName");
+    state.radio.clientName = DriverText(required(radio, at, "clientName"), at / "clientName");
     const Json& eap = required(radio, at, "eapType");
     if (!eap.is_number_integer() || eap.get<int64_t>() < INT32_MIN || eap.get<int64_t>() > INT32_MAX)
         Refuse(at / "eapType", "expected a 32-bit number");
     state.radio.eapType = int32_t(eap.get<int64_t>());
     const Json& ap = required(radio, at, "accessPoint");
-    if (!ap.is_null()) state.radio.accessPointSsid = TextAsBytes(ap, at / "accessPoint");
+    if (!ap.is_null()) state.radio.accessPointSsid = DriverText(ap, at / "accessPoint");
     state.radio.authenticated = Truth(required(radio, at, "authenticated"), at / "authenticated");
 
     const Json& changes = required(document, where, "supplicant");
-    if (!changes.is_array()) Refuse(where / "supplicant", "expected an array of the supplicant's changes to come");
+    if (!changes.is_array() || changes.size() > kMostSupplicantChanges)
+        Refuse(where / "supplicant", "expected an array of the supplicant's changes to come, at most " +
+                                         std::to_string(kMostSupplicantChanges));
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const Pointer change = where / "supplicant" / i;
         CheckMembers(changes[i], change, {"suppRunning", "atMs"});
         state.radio.supplicantChanges.push_back(
-            {uint32_t(Unsigned(required(changes[i], change, "suppRunning"), change / "suppRunning", UINT32_MAX)),
-             Unsigned(required(changes[i], change, "atMs"), change / "atMs", UINT64_MAX)});
+            {uint32_t(Unsigned(required(changes[i], change, "suppRunning"), change / "suppRunning", 1)),
+             Unsigned(required(changes[i], change, "atMs"), change / "atMs", kLatestClockMs)});
     }
 
     const Json& adapters = required(document, where, "adapters");
-    if (!adapters.is_array()) Refuse(where / "adapters", "expected an array of the network stack's adapters");
+    if (!adapters.is_array() || adapters.size() > kMostAdapters)
+        Refuse(where / "adapters",
+               "expected an array of the network stack's adapters, at most " + std::to_string(kMostAdapters));
     for (std::size_t i = 0; i < adapters.size(); ++i) {
         const Pointer adapter = where / "adapters" / i;
         CheckMembers(adapters[i], adapter, {"name", "ipAddress"});
-        state.adapters.push_back({Text(required(adapters[i], adapter, "name"), adapter / "name"),
-                                  Text(required(adapters[i], adapter, "ipAddress"), adapter / "ipAddress")});
+        const std::string name = Text(required(adapters[i], adapter, "name"), adapter / "name");
+        if (name.empty() || name.size() > kLongestAdapterName)
+            Refuse(adapter / "name", "an adapter's name holds 1 to " + std::to_string(kLongestAdapterName) + " bytes");
+        const Json& address = required(adapters[i], adapter, "ipAddress");
+        Ipv4(address, adapter / "ipAddress");
+        state.adapters.push_back({name, address.get<std::string>()});
     }
     return state;
 }

@@ -11,6 +11,7 @@ std::atomic<Device*> current{nullptr};
 std::atomic<DeviceProvider> provider{nullptr};
 std::atomic<bool (*)()> startExport{nullptr};
 std::atomic<void (*)()> finishExport{nullptr};
+std::atomic<void (*)(const std::function<void()>&)> blockingCall{nullptr};
 
 std::filesystem::path MakeTemporaryRoot() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zn-wlan-device-XXXXXX").string();
@@ -63,10 +64,14 @@ Device::Device(Start start, std::filesystem::path filesRoot)
     radio.onApplyConfig = [this](int32_t index) { world.applyConfig(index); };
     radio.onSetRadio = [this](uint32_t state) { world.setRadio(state); };
     radio.fillStatus = [this](uint8_t* payload) { world.fillStatus(payload); };
-    // The volumes hold the backup files, keys and all: their owner's only.
+    // The volumes hold the backup files, keys and all: their owner's only. Only group and
+    // others lose bits, so that a volume its owner made read-only stays so.
     for (const auto& volume : files.volumes) {
-        std::filesystem::create_directories(files.root() / volume);
-        std::filesystem::permissions(files.root() / volume, std::filesystem::perms::owner_all);
+        std::error_code ignored;
+        std::filesystem::create_directories(files.root() / volume, ignored);
+        std::filesystem::permissions(files.root() / volume,
+                                     std::filesystem::perms::group_all | std::filesystem::perms::others_all,
+                                     std::filesystem::perm_options::remove, ignored);
     }
     if (start == Start::DefaultHandheld) {
         InstallDefaultKeys(registry);
@@ -105,6 +110,12 @@ void SetProvider(DeviceProvider p) { provider.store(p); }
 void SetExportBrackets(ExportBrackets brackets) {
     startExport.store(brackets.start);
     finishExport.store(brackets.finish);
+    blockingCall.store(brackets.block);
+}
+
+void BlockingCall(const std::function<void()>& wait) {
+    if (auto block = blockingCall.load()) block(wait);
+    else wait();
 }
 
 bool StartExport() {

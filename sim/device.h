@@ -56,6 +56,10 @@ public:
     RecentLog<std::string> debugLines;  // each DebugPrint as UTF-8, in order
     // Also given each line as it comes, when set: a device folder appends it to debug.log.
     std::function<void(const std::string&)> debugSink;
+    // Asked, when set, before a registry value of about this many bytes is written: false
+    // refuses the write, as a full registry does (a device folder's registry.reg that the next
+    // program could not read back).
+    std::function<bool(std::size_t)> registryRoom;
 
     DeviceNode* node(std::u16string_view name);
 };
@@ -73,14 +77,18 @@ using DeviceProvider = Device& (*)();
 void SetProvider(DeviceProvider provider);
 // A handheld kept outside the process (a device folder) brackets every export: start brings
 // it up to date and says whether it can be used at all, finish keeps what the export
-// changed. Without brackets every export may go on.
+// changed, and block runs a blocking call of an export (a sleep) with the device given up to
+// other programs meanwhile. Without brackets every export may go on.
 struct ExportBrackets {
     bool (*start)() = nullptr;
     void (*finish)() = nullptr;
+    void (*block)(const std::function<void()>& wait) = nullptr;
 };
 void SetExportBrackets(ExportBrackets brackets);
 bool StartExport();
 void FinishExport();
+// Every platform call that blocks goes through here.
+void BlockingCall(const std::function<void()>& wait);
 
 class UseDevice {
 public:

@@ -74,8 +74,14 @@ bool Files::openRead(const char16_t* path, uintptr_t* handle) {
     if (!host) return false;
     std::string name = host->filename().string();
     if (failOpen.count(name)) return false;
-    const int fd = ::open(host->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Looked at before it is read: a fifo planted in the backup's place would never answer.
+    const int fd = ::open(host->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return false;
+    }
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         ::close(fd);

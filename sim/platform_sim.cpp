@@ -20,6 +20,17 @@ auto KernelCall(Step step) {
 // list of n adapters needs n times this many bytes of the caller's buffer.
 constexpr uint32_t kAdapterEntryBytes = 640;
 
+// ERROR_NOT_ENOUGH_QUOTA: the registry has no room for the value.
+constexpr long kRegistryFull = 1816;
+
+// What a value can add to a saved registry at most: its name and its data as hex pairs in
+// UTF-16, with the line breaks of a long hex list, and its key's header line.
+std::size_t RegFileBytesAtMost(const char16_t* name, uint32_t size) {
+    std::size_t units = 0;
+    while (name != nullptr && name[units] != 0) ++units;
+    return 2 * (2 * units + 4 * std::size_t(size)) + 1024;
+}
+
 }  // namespace
 
 long RegOpenKey(const char16_t* path, KeyAccess, RegKey* key) {
@@ -32,7 +43,10 @@ long RegQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data,
     return KernelCall([&](sim::Device& device) { return device.registry.query(key, name, type, data, size); });
 }
 long RegSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data, uint32_t size) {
-    return KernelCall([&](sim::Device& device) { return device.registry.set(key, name, type, data, size); });
+    return KernelCall([&](sim::Device& device) {
+        if (device.registryRoom && !device.registryRoom(RegFileBytesAtMost(name, size))) return kRegistryFull;
+        return device.registry.set(key, name, type, data, size);
+    });
 }
 long RegDeleteValue(RegKey key, const char16_t* name) {
     return KernelCall([&](sim::Device& device) { return device.registry.removeValue(key, name); });
@@ -68,8 +82,11 @@ void DeviceClose(DeviceHandle handle) {
 }
 
 // Neither holds the kernel lock while it waits or dispatches: other threads run meanwhile,
-// and a window procedure may call the library again.
-void Sleep(uint32_t milliseconds) { sim::Current().clock.sleep(milliseconds); }
+// and a window procedure may call the library again. A sleep blocks: other programs run too.
+// A dispatch only peeks at the queue and never waits.
+void Sleep(uint32_t milliseconds) {
+    sim::BlockingCall([milliseconds] { sim::Current().clock.sleep(milliseconds); });
+}
 bool DispatchOnePendingMessage() { return sim::Current().messages.dispatchOne(); }
 
 int AnsiToWide(const char* source, int sourceLength, char16_t* destination, int destinationUnits) {

@@ -160,7 +160,8 @@ TEST_F(CliTest, BadContentInTheFolderIsRefusedWithFileAndLineAndKeptByteForByte)
         WriteBytes(dir / "device.json", goodWorld);
         WriteBytes(dir / bad.file, bad.content);
         const auto before = Snapshot(dir);
-        const std::string where = (dir / bad.file).string() + ": line " + std::to_string(bad.line) + ": ";
+        const std::string where = (dir / bad.file).string() + ": line " + std::to_string(bad.line) +
+                                  (bad.file == std::string("device.json") ? ", column " : ": ");
         for (const auto& verb : verbs) {
             const Ran run = on(verb);
             EXPECT_EQ(run.exit, kExitUsage) << Show(run);  // nothing ran, the folder as it was

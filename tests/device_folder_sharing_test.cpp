@@ -131,6 +131,32 @@ TEST(SharedFolder, ProgramsChangingOneFolderAtOnceLoseNothing) {
     ExpectEveryProgramsChange(dir, kPrograms);
 }
 
+// Removing the lock file while programs run takes nothing from them: what is locked is the
+// folder itself, and the file only says who holds it.
+TEST(SharedFolder, ALockFileRemovedWhileProgramsRunLosesNothing) {
+    TempFolder temp;
+    const fs::path dir = temp / "handheld";
+    ASSERT_TRUE(DeviceFolder::Init(dir, nullptr));
+    constexpr int kPrograms = 4, kRounds = 4;  // the 16 kept and one to drop: within the driver's 20
+    // Removed over and over from before the first program opens the folder: each program may
+    // find a lock file of its own.
+    const pid_t remover = StartProgram([&] {
+        for (;;) ::unlink((dir / "lock").c_str());
+    });
+    std::vector<pid_t> children;
+    for (int i = 0; i < kPrograms; ++i) {
+        children.push_back(StartProgram([&, i] {
+            ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
+            const LoadedLibrary library = LoadLibrary();
+            for (int round = 0; round < kRounds; ++round) ChangeAsProgram(library, i * kRounds + round);
+        }));
+    }
+    for (pid_t child : children) EXPECT_TRUE(EndedWell(child));
+    ::kill(remover, SIGKILL);
+    ::waitpid(remover, nullptr, 0);
+    ExpectEveryProgramsChange(dir, kPrograms * kRounds);
+}
+
 // As a Python application's worker processes do: forked after the library was loaded.
 TEST(SharedFolder, ProcessesForkedWithTheLibraryLoadedKeepEachOtherOut) {
     TempFolder temp;
@@ -205,11 +231,66 @@ TEST(SharedFolder, DamagedFolderFailsEveryExportNotTheProgramAndIsLeftAsItWas) {
          "cut short"},
         {"a registry.reg larger than any handheld's", "registry.reg: ",
          [](const fs::path& dir) { fs::resize_file(dir / "registry.reg", 17u << 20); }, "larger than the 16 MiB"},
-        {"a device.json with an unknown member", "device.json: line 3: ",
+        {"a device.json with an unknown member", "device.json: line 3, column 13: ",
          [](const fs::path& dir) { WriteBytes(dir / "device.json", "{\n  \"clock\": \"virtual\",\n  \"color\": 1\n}\n"); },
          "unknown member"},
         {"a device.json larger than any handheld's", "device.json: ",
          [](const fs::path& dir) { fs::resize_file(dir / "device.json", 17u << 20); }, "larger than the 16 MiB"},
+        {"a fifo in place of runtime.json", "runtime.json: ",
+         [](const fs::path& dir) {
+             fs::remove(dir / "runtime.json");
+             ::mkfifo((dir / "runtime.json").c_str(), 0600);
+         },
+         "a fifo (named pipe) where a file should be: refused"},
+        {"a fifo in place of device.json", "device.json: ",
+         [](const fs::path& dir) {
+             fs::remove(dir / "device.json");
+             ::mkfifo((dir / "device.json").c_str(), 0600);
+         },
+         "a fifo (named pipe) where a file should be: refused"},
+        {"Nand a file", "Nand: ",
+         [](const fs::path& dir) {
+             fs::remove_all(dir / "Nand");
+             WriteBytes(dir / "Nand", "");
+         },
+         "a file where a folder should be: refused"},
+        {"Nand a dangling link", "Nand: ",
+         [](const fs::path& dir) {
+             fs::remove_all(dir / "Nand");
+             fs::create_symlink(dir / "gone", dir / "Nand");
+         },
+         "a link where a folder should be: refused, not followed"},
+        {"a device.json of 16,000,001 '['", "device.json: line 1, column 18: ",
+         [](const fs::path& dir) { WriteBytes(dir / "device.json", std::string(16000001, '[')); },
+         "nested deeper than 16 levels"},
+        {"a runtime.json of 16 MiB of nested arrays", "runtime.json: line 1, column ",
+         [](const fs::path& dir) {
+             std::string nested;
+             while (nested.size() + 64 < (16u << 20)) nested += "[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]],";
+             WriteBytes(dir / "runtime.json", "{\"adapters\": [" + nested + "[]]}");
+         },
+         "nested deeper than 16 levels"},
+        {"a runtime.json of 16 MiB of values", "runtime.json: line 1, column ",
+         [](const fs::path& dir) {
+             std::string values;
+             while (values.size() + 16 < (16u << 20)) values += "0,";
+             WriteBytes(dir / "runtime.json", "[" + values + "0]");
+         },
+         "more than 65536 values"},
+        {"a runtime.json with an address that is not one", "runtime.json: line ",
+         [](const fs::path& dir) {
+             std::string runtime = ReadBytes(dir / "runtime.json");
+             const std::size_t at = runtime.find("\"0.0.0.0\"");
+             WriteBytes(dir / "runtime.json", runtime.replace(at, 9, "\"999.1.x.-1\""));
+         },
+         "expected an IPv4 address such as \"10.0.0.1\""},
+        {"a runtime.json with a clock that would wrap", "runtime.json: line 3, column 34: ",
+         [](const fs::path& dir) {
+             std::string runtime = ReadBytes(dir / "runtime.json");
+             const std::size_t at = runtime.find("\"clockMs\": ") + 11;
+             WriteBytes(dir / "runtime.json", runtime.replace(at, runtime.find(',', at) - at, "18446744073709551000"));
+         },
+         "expected a whole number from 0 to 9007199254740992"},
         {"a runtime.json cut short", "runtime.json: line ",
          [](const fs::path& dir) {
              const std::string runtime = ReadBytes(dir / "runtime.json");

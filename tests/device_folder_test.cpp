@@ -3,6 +3,7 @@
 #include "devicefolder/device_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -59,22 +60,26 @@ TEST(DeviceFolder, InitWritesAHandheldThatHasNeverRunTheLibrary) {
     EXPECT_EQ(Snapshot(dir), before);
 }
 
-TEST(DeviceFolder, EmptyFolderOpensAsAFreshHandheldAndAMissingOneIsRefused) {
+TEST(DeviceFolder, OnlyInitMakesAHandheldAnEmptyOrMissingFolderIsRefused) {
     TempFolder temp;
-    fs::create_directory(temp / "empty");
+    fs::create_directory(temp / "empty", temp.path());
+    ::chmod((temp / "empty").c_str(), 0700);
+    const auto before = Snapshot(temp / "empty");
     std::string error;
-    auto folder = devicefolder::DeviceFolder::Open(temp / "empty", &error);
-    ASSERT_TRUE(folder) << error;
-    EXPECT_TRUE(folder->device().registry == DefaultKeys());
-    sim::Registry saved;
-    EXPECT_TRUE(devicefolder::LoadRegFile(temp / "empty" / "registry.reg", saved, &error)) << error;
-    EXPECT_TRUE(saved == DefaultKeys());
-    EXPECT_TRUE(fs::is_regular_file(temp / "empty" / "device.json"));
+    // Someone else's folder left where a device was must not quietly become one.
+    EXPECT_FALSE(devicefolder::DeviceFolder::Open(temp / "empty", &error));
+    EXPECT_EQ(error, (temp / "empty").string() + ": the folder holds no device (no registry.reg); make one with: "
+                                                 "zn-wlan device init " + (temp / "empty").string());
+    EXPECT_EQ(Snapshot(temp / "empty"), before);
 
     // A typing slip must not make a device somewhere nobody looks.
     EXPECT_FALSE(devicefolder::DeviceFolder::Open(temp / "missing", &error));
     EXPECT_NE(error.find("zn-wlan device init"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(temp / "missing"));
+
+    auto folder = devicefolder::DeviceFolder::Init(temp / "empty", &error);
+    ASSERT_TRUE(folder) << error;
+    EXPECT_TRUE(folder->device().registry == DefaultKeys());
 }
 
 TEST(DeviceFolder, OpenFindsTheRegistryTheWorldAndTheNandVolume) {
@@ -156,7 +161,8 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
          "{\n  \"accessPoints\": [\n    {\"ssid\": \"A\"},\n"
          "    {\"ssid\": \"B\",\n     \"security\": \"wpa3\"}\n  ]\n}\n",
          5, "expected \"open\", \"wep\" or \"psk\""},
-        {"device.json", "{\n  \"radioDriverPresent\": true,\n  \"colour\": 3\n}\n", 3, "unknown member \"colour\""},
+        {"device.json", "{\n  \"radioDriverPresent\": true,\n  \"colour\": 3\n}\n", 3,
+         "unknown member; the members here are radioDriverPresent, accessPoints, supplicant, codePage, clock"},
         {"device.json", "{\n  \"radioDriverPresent\": \"yes\"\n}\n", 2, "expected true or false"},
         {"device.json", "{\"accessPoints\": [\n  {\"ssid\": \"A\",\n   \"mac\": \"00:17:9a:10:20\"}]}\n", 3,
          "expected a MAC address"},
@@ -170,7 +176,7 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
         {"device.json", "{\"clock\":\n \"sundial\"}\n", 2, "expected \"virtual\" or \"real\""},
         {"device.json", "[]\n", 1, "expected an object"},
         {"device.json", "", 1, "syntax error"},
-        {"device.json", "{\n\"supplicant\": {\n\n  \"followDelayMs\": 1e999}}\n", 4, "number overflow"},
+        {"device.json", "{\n\"supplicant\": {\n\n  \"followDelayMs\": 1e999}}\n", 4, "a number too large"},
         {"registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\x]\r\n", 3,
          "HKEY_CLASSES_ROOT"},
     };
@@ -182,10 +188,31 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
         const auto before = Snapshot(temp.path());
 
         EXPECT_FALSE(devicefolder::DeviceFolder::Open(temp.path(), &error)) << c.says;
-        const std::string prefix = (temp / c.file).string() + ": line " + std::to_string(c.line) + ": ";
+        // The JSON readers give the column too.
+        const std::string prefix = (temp / c.file).string() + ": line " + std::to_string(c.line) +
+                                   (c.file == std::string("device.json") ? ", column " : ": ");
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << "expected " << prefix << c.says << "\n     got " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << "expected " << c.says << "\n     got " << error;
         EXPECT_EQ(Snapshot(temp.path()), before) << c.says;
+    }
+}
+
+// A damaged file may hold a key anywhere: the message says where, never what.
+TEST(DeviceFolder, NoMessageRepeatsWhatADamagedFileHolds) {
+    const std::string damaged[] = {
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"key\": s3cret-key}]}\n",
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"key\": \"s3cret-key\n",
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"s3cret-key\": 1}]}\n",
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"key\": \"s3cret-key\" \"more\"}]}\n",
+        "{\"accessPoints\": [{\"ssid\": \"A\", \"key\": \"s3cret-key\\u00\"}]}\n",
+        "{\"codePage\": 1e99999, \"s3cret-key\": 1}\n",
+    };
+    for (const std::string& text : damaged) {
+        devicefolder::DeviceWorld world;
+        std::string error;
+        EXPECT_FALSE(devicefolder::ParseDeviceJson(text, world, &error)) << text;
+        EXPECT_EQ(error.rfind("line 1, column ", 0), 0u) << error;
+        EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
     }
 }
 
@@ -211,7 +238,7 @@ TEST(DeviceFolder, SavedRegistryIsWhatTheNextProgramFinds) {
     TempFolder temp;
     std::string error;
     {
-        auto folder = devicefolder::DeviceFolder::Open(temp.path(), &error);
+        auto folder = devicefolder::DeviceFolder::Init(temp.path(), &error);
         ASSERT_TRUE(folder) << error;
         sim::UseDevice use(folder->device());
         ASSERT_TRUE(folder->enter(&error)) << error;

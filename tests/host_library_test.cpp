@@ -2,8 +2,10 @@
 // with its registry kept there after each export that changed it, and with the sixteen C
 // exports as its only dynamic symbols.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <elf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,23 +80,25 @@ TEST(HostLibrary, RunsOnTheFolderItIsGivenAndSavesTheRegistryAfterAChange) {
     });
 }
 
-TEST(HostLibrary, GivesAnEmptyFolderAFreshHandheld) {
+TEST(HostLibrary, RefusesAnEmptyFolderWithTheCommandThatMakesAHandheld) {
     TempFolder temp;
     const auto dir = temp / "new-handheld";
     std::filesystem::create_directory(dir);
+    ::chmod(dir.c_str(), 0700);
+    const std::filesystem::path stderrFile = temp / "stderr";
     AsProgram([&] {
+        const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
         ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
         const LoadedLibrary library = LoadLibrary();
-        EXPECT_EQ(library.Init(), 1);  // a fresh handheld's module is one the library serves
-        EXPECT_EQ(Power(library), 1u);
-        EXPECT_EQ(library.SetPower(7), 1);
+        EXPECT_EQ(library.Init(), 0);
+        EXPECT_EQ(library.SetPower(7), 0);
     });
-    EXPECT_EQ(SavedPower(dir), 7u);
-    sim::Registry saved;
-    ASSERT_TRUE(devicefolder::LoadRegFile(dir / "registry.reg", saved, nullptr));
-    EXPECT_EQ(saved.string("SOFTWARE\\SDC\\Supplicant", "Driver"), "SDCSD40N1");
-    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "device.json"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "Nand"));
+    EXPECT_EQ(ReadBytes(stderrFile), "libZN_WLanAPI: " + dir.string() +
+                                         ": the folder holds no device (no registry.reg); make one with: zn-wlan device "
+                                         "init " + dir.string() + "\n");
+    // Nothing made in it: not a handheld, not a log.
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 TEST(HostLibrary, WithoutTheVariableRunsOnAHandheldInMemory) {

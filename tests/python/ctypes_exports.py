@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """libZN_WLanAPI.so from Python through the zn_wlanapi package, on a device folder of its own.
 
-Usage: ctypes_exports.py PATH/TO/libZN_WLanAPI.so PATH/TO/znwlan_record_layout
+Usage: ctypes_exports.py PATH/TO/libZN_WLanAPI.so PATH/TO/znwlan_record_layout PATH/TO/zn-wlan
 
 The second program is built from the C header and prints its records' layout; the package's
 ctypes structures must match it field by field. Then the library is loaded with ZN_WLAN_DEVICE
-naming a fresh temporary folder, exports are called as a Python application would, and what
+naming a fresh handheld that zn-wlan device init made in a temporary folder, exports are called as a Python application would, and what
 the folder's registry.reg holds afterwards is checked.
 Ends with a line "N passed, N failed"; the exit status is 0 only when nothing failed.
 """
@@ -40,7 +40,7 @@ def header_layout(program):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     results = []
@@ -62,7 +62,8 @@ def main():
 
     temp = tempfile.mkdtemp(prefix="zn-wlan-python-")
     folder = os.path.join(temp, "handheld")
-    os.mkdir(folder)  # an empty folder: the library makes a fresh handheld in it
+    # Only device init makes a handheld; the library refuses an empty folder.
+    subprocess.run([sys.argv[3], "device", "init", folder], check=True, capture_output=True)
     try:
         os.environ["ZN_WLAN_DEVICE"] = folder  # read when the first export runs
         wlan = zn_wlanapi.Library(sys.argv[1])

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The four programs of docs/host-library.md, as the page shows them.
 
-Usage: host_library_examples.py C_PROGRAM CPP_PROGRAM CSHARP_PROGRAM.exe MONO PYTHON LIBRARY_DIR
+Usage: host_library_examples.py C_PROGRAM CPP_PROGRAM CSHARP_PROGRAM.exe MONO PYTHON LIBRARY_DIR ZN_WLAN
 
 MONO and PYTHON are the runtimes that load the library: on a cross build, ones built for the
 machine the library is built for.
@@ -23,10 +23,10 @@ SOURCES = {"add_profile.c": "c", "add_profile.cpp": "cpp", "AddProfile.cs": "csh
 
 
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) != 8:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    c_program, cpp_program, csharp_program, mono, python, library_dir = sys.argv[1:]
+    c_program, cpp_program, csharp_program, mono, python, library_dir, zn_wlan = sys.argv[1:]
     results = []
 
     def check(name, condition, detail=""):
@@ -44,7 +44,7 @@ def main():
             ([python, os.path.join(ROOT, "docs", "examples", "add_profile.py")], "Lab-Python")]
     temp = tempfile.mkdtemp(prefix="zn-wlan-examples-")
     try:
-        os.mkdir(os.path.join(temp, "handheld"))  # an empty folder: a fresh handheld at the first export
+        subprocess.run([zn_wlan, "device", "init", os.path.join(temp, "handheld")], check=True, capture_output=True)
         environment = dict(os.environ, ZN_WLAN_DEVICE=os.path.join(temp, "handheld"), LD_LIBRARY_PATH=library_dir,
                            PYTHONPATH=os.path.join(ROOT, "bindings", "python"))
         printed = ""

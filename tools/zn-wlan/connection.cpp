@@ -130,9 +130,12 @@ Outcome AwaitConnection(sim::Device& device, Outcome outcome, const Target& targ
     // A radio that is off will not get there by waiting.
     while (!Reached(c, target) && c.radioOn && device.clock.now() - started < wait.milliseconds) {
         const uint64_t left = wait.milliseconds - (device.clock.now() - started);
-        // The radio's time passes as it does during an export, under the folder's lock, so
-        // that the supplicant's changes on the way are the folder's too.
-        BetweenExports([&](sim::Device& d) { d.clock.sleep(uint32_t(left < kPollMs ? left : kPollMs)); });
+        // The radio's time passes as it does during an export's sleep: in a span, so that the
+        // supplicant's changes on the way are the folder's too, with the folder given up to
+        // other programs while it passes.
+        BetweenExports([&](sim::Device& d) {
+            sim::BlockingCall([&] { d.clock.sleep(uint32_t(left < kPollMs ? left : kPollMs)); });
+        });
         c = ReadConnection();
     }
     const uint64_t waited = device.clock.now() - started;

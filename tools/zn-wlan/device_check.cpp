@@ -20,8 +20,7 @@ std::string FolderProblem(const fs::path& folder) {
     const fs::file_status status = fs::status(folder, error);
     if (!fs::exists(status)) return folder.string() + ": no such device folder" + make;
     if (!fs::is_directory(status)) return folder.string() + ": not a folder";
-    if (!fs::is_regular_file(folder / "registry.reg", error))
-        return folder.string() + ": the folder holds no device (no registry.reg)" + make;
+    // What the folder holds, and whose it is, the device folder itself says when it opens.
     return {};
 }
 

@@ -16,8 +16,8 @@ struct DeviceChoice {
 // --device, else $ZN_WLAN_DEVICE, else the built-in device.
 DeviceChoice ChooseDevice(const std::string& option);
 
-// Why the folder cannot be used as a device, with the command that makes one; empty when it
-// holds a device.
+// Why the folder cannot be used as a device (it is not there, or not a folder), with the
+// command that makes one; empty when it is a folder.
 std::string FolderProblem(const std::filesystem::path& folder);
 
 // The warning for a verb that changes the built-in device.

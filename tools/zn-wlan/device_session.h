@@ -17,7 +17,8 @@ namespace znwlan_cli {
 class DeviceSession {
 public:
     // folder empty: the built-in default device. One session at a time in a process.
-    static std::unique_ptr<DeviceSession> Open(const std::filesystem::path& folder, std::string* error);
+    static std::unique_ptr<DeviceSession> Open(const std::filesystem::path& folder, std::string* error,
+                                               devicefolder::FolderFault* fault = nullptr);
     ~DeviceSession();
 
     sim::Device& device() { return folder_ ? folder_->device() : *builtIn_; }
@@ -26,16 +27,21 @@ public:
     // changes from the folder (it could not be saved); empty when there was none.
     const std::string& readFault() const { return readFault_; }
     const std::string& saveFault() const { return saveFault_; }
+    // Whether the first fault was another program keeping the folder past the busy timeout.
+    bool busy() const { return busy_; }
 
 private:
     friend void BetweenExports(const std::function<void(sim::Device&)>& step);
     DeviceSession() = default;
     static bool StartExport();
     static void FinishExport();
+    static void BlockingCall(const std::function<void()>& wait);
+    void keepFault(std::string& fault, const std::string& error, devicefolder::FolderFault kind);
 
     std::unique_ptr<devicefolder::DeviceFolder> folder_;
     std::unique_ptr<sim::Device> builtIn_;
     std::string readFault_, saveFault_;
+    bool busy_ = false;
 };
 
 // Runs step on the device as it stands now, under the folder's lock as an export runs: for

@@ -14,7 +14,7 @@ enum class ExitStatus : int {
     // line). Nothing ran and nothing changed on the device.
     Usage = 2,
     // The device folder could not be written: what the verb changed, or a new folder, could
-    // not be kept.
+    // not be kept; or another program held the folder past the busy timeout.
     Unwritten = 3,
     // The library did what it was asked, but the radio did not connect within the wait.
     NotConnected = 4,
@@ -30,7 +30,8 @@ inline constexpr const char* kExitStatusHelp =
     "     does not hold what was asked for\n"
     "  2  the command line cannot be used (unknown verb, bad argument, no such device folder,\n"
     "     a device folder that cannot be read); nothing ran and the device is as it was\n"
-    "  3  the device folder could not be written: the verb's changes, or a new folder, are not kept\n"
+    "  3  the device folder could not be written: the verb's changes, or a new folder, are not kept;\n"
+    "     or another program held it past the busy timeout (ZN_WLAN_BUSY_TIMEOUT, ms; 10000 unset)\n"
     "  4  the radio did not connect within the wait (why is shown: no access point answered,\n"
     "     the key is likely wrong, the radio is off)";
 

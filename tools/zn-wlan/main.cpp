@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <new>
 
 #include "ZN_WLanAPI.h"
 #include "arguments.h"
@@ -97,7 +98,7 @@ Outcome Run(const CommandLine& line, sim::Device& device, const std::optional<st
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     CommandLine line;
     Options& options = line.request.options;
     Warnings warnings;
@@ -139,8 +140,12 @@ int main(int argc, char** argv) {
         if (std::string problem = FolderProblem(choice.folder); !problem.empty())
             return ReportRefusal(verb, Refused(problem), options, warnings);
     std::string error;
-    auto session = DeviceSession::Open(choice.folder, &error);
-    if (!session) return ReportRefusal(verb, Refused(error, ExitStatus::Usage), options, warnings);
+    devicefolder::FolderFault fault = devicefolder::FolderFault::None;
+    auto session = DeviceSession::Open(choice.folder, &error, &fault);
+    if (!session)
+        return ReportRefusal(
+            verb, Refused(error, fault == devicefolder::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage),
+            options, warnings);
     sim::Device& device = session->device();
     for (const auto& [argument, text] : DeviceTexts(line))
         if (std::string problem = CodePageProblem(argument, text, uint32_t(device.codePage)); !problem.empty())
@@ -159,8 +164,23 @@ int main(int argc, char** argv) {
     const uint64_t took = device.clock.now() - started;
     // An export that could not use the folder failed; what a person needs to hear is why.
     if (!session->readFault().empty())
-        return ReportRefusal(verb, Refused(session->readFault(), ExitStatus::Usage), options, warnings);
+        return ReportRefusal(verb,
+                             Refused(session->readFault(), session->busy() ? ExitStatus::Unwritten : ExitStatus::Usage),
+                             options, warnings);
     if (!session->saveFault().empty())
         return ReportRefusal(verb, Refused(session->saveFault(), ExitStatus::Unwritten), options, warnings);
     return Report(verb, outcome, took, options, warnings);
+}
+
+// Nothing the verb meets (a folder that runs the program out of memory, say) ends it with an
+// abort: it says what happened, as a folder that cannot be used does.
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "zn-wlan: not enough memory to go on; nothing more was changed" << std::endl;
+    } catch (const std::exception& failure) {
+        std::cerr << "zn-wlan: " << failure.what() << std::endl;
+    }
+    return Code(ExitStatus::Usage);
 }

@@ -37,9 +37,9 @@ internal static class BindingTest
 
     private static int Main(string[] args)
     {
-        if (args.Length != 1)
+        if (args.Length != 2)
         {
-            Console.Error.WriteLine("usage: BindingTest.exe PATH/TO/znwlan_record_layout");
+            Console.Error.WriteLine("usage: BindingTest.exe PATH/TO/znwlan_record_layout PATH/TO/zn-wlan");
             return 2;
         }
         CheckLayout(HeaderLayout(args[0]));
@@ -48,8 +48,9 @@ internal static class BindingTest
         string folder = Path.Combine(temp, "handheld");
         try
         {
-            // An empty folder becomes a fresh handheld at the first export.
-            Directory.CreateDirectory(folder);
+            // Only device init makes a handheld; the library refuses an empty folder.
+            Directory.CreateDirectory(temp);
+            MakeHandheld(args[1], folder);
             Environment.SetEnvironmentVariable("ZN_WLAN_DEVICE", folder);
             Session(folder);
         }
@@ -59,6 +60,19 @@ internal static class BindingTest
         }
         Console.WriteLine(passed + " passed, " + failed + " failed");
         return failed == 0 ? 0 : 1;
+    }
+
+    private static void MakeHandheld(string znWlan, string folder)
+    {
+        ProcessStartInfo start = new ProcessStartInfo(znWlan, "device init \"" + folder + "\"");
+        start.UseShellExecute = false;
+        start.RedirectStandardOutput = true;
+        using (Process process = Process.Start(start))
+        {
+            process.StandardOutput.ReadToEnd();
+            process.WaitForExit();
+            Check("zn-wlan device init made the handheld", process.ExitCode == 0, "exit status " + process.ExitCode);
+        }
     }
 
     // "record NAME SIZE" and "field NAME FIELD OFFSET SIZE", as the C compiler laid them out.

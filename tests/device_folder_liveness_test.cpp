@@ -1,0 +1,198 @@
+// A folder that no stalled program can hang: an export gives the folder up in its sleeps and
+// takes it back with what others changed meanwhile, and a program that finds it held waits at
+// most the busy timeout, then fails with one line naming the holder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "ZN_WLanAPI.h"
+#include "devicefolder/atomic_file.h"
+#include "devicefolder/device_folder.h"
+#include "platform/platform.h"
+#include "support/cli_process.h"
+#include "support/folder_contents.h"
+#include "support/loaded_library.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using devicefolder::DeviceFolder;
+using namespace testsupport;
+
+// The environment of the programs a test starts, for the length of one scope.
+class BusyTimeout {
+public:
+    explicit BusyTimeout(const char* milliseconds) { ::setenv("ZN_WLAN_BUSY_TIMEOUT", milliseconds, 1); }
+    ~BusyTimeout() { ::unsetenv("ZN_WLAN_BUSY_TIMEOUT"); }
+};
+
+// A program stopped (by a debugger, by SIGSTOP) in the middle of an export: it holds the folder.
+class StoppedHolder {
+public:
+    explicit StoppedHolder(const fs::path& dir) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        pid_ = StartProgram([&] {
+            // A group of its own: stopped in the test's group, it would be sent SIGHUP and
+            // SIGCONT by the kernel whenever a member of that group exits while the group has
+            // no parent outside it (a test line run in the background).
+            ::setpgid(0, 0);
+            std::string error;
+            auto folder = DeviceFolder::Open(dir, &error);
+            ASSERT_TRUE(folder) << error;
+            ASSERT_TRUE(folder->enter(&error)) << error;
+            char byte = 1;
+            EXPECT_EQ(::write(ready[1], &byte, 1), 1);
+            ::raise(SIGSTOP);
+        });
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid_, &status, WUNTRACED), pid_);
+        EXPECT_TRUE(WIFSTOPPED(status));
+    }
+    ~StoppedHolder() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+std::regex BusyLine(const std::string& prefix, const fs::path& dir, pid_t holder, const std::string& waited) {
+    const std::string escaped = std::regex_replace(prefix + dir.string(), std::regex(R"([.^$|()\[\]{}*+?\\/-])"), R"(\$&)");
+    return std::regex(escaped + ": busy: process " + std::to_string(holder) +
+                      R"( has held the device folder for \d+\.\d s; gave up after waiting )" + waited +
+                      R"( s \(ZN_WLAN_BUSY_TIMEOUT sets the wait in milliseconds\)\n)");
+}
+
+TEST_F(CliTest, AVerbBesideAStoppedHolderGivesUpAfterTheBusyTimeoutAndSaysWho) {
+    ASSERT_EQ(on({"add", "Desk", "--ssid", "ZN-Office"}).exit, 0);
+    const auto before = Snapshot(dir);
+    {
+        StoppedHolder holder(dir);
+        const struct {
+            const char* timeout;
+            const char* waited;
+        } timeouts[] = {{"300", R"(0\.[3-9])"}, {"0", R"(0\.\d)"}};
+        for (const auto& t : timeouts) {
+            BusyTimeout busy(t.timeout);
+            for (const std::vector<std::string>& verb : {std::vector<std::string>{"list"}, {"power", "2"}}) {
+                const Ran run = on(verb);
+                EXPECT_EQ(run.exit, kExitUnwritten) << Show(run);
+                EXPECT_TRUE(std::regex_match(run.err, BusyLine("zn-wlan " + verb[0] + ": ", dir, holder.pid(), t.waited)))
+                    << Show(run);
+            }
+        }
+        EXPECT_EQ(Snapshot(dir), before);
+    }
+    // Its holder gone, the folder is free again and held what it held.
+    const Ran run = on({"list"});
+    EXPECT_EQ(run.exit, 0) << Show(run);
+    EXPECT_NE(run.out.find("Desk"), std::string::npos) << Show(run);
+}
+
+TEST(FolderLiveness, AnExportBesideAStoppedHolderFailsWithItsResultAndOneLine) {
+    TempFolder temp;
+    const fs::path dir = temp / "handheld";
+    ASSERT_TRUE(DeviceFolder::Init(dir, nullptr));
+    StoppedHolder holder(dir);
+    const fs::path stderrFile = temp / "stderr";
+    AsProgram([&] {
+        const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
+        ::setenv("ZN_WLAN_BUSY_TIMEOUT", "200", 1);
+        const LoadedLibrary library = LoadLibrary();
+        EXPECT_EQ(library.Init(), 0);
+    });
+    const std::string said = ReadBytes(stderrFile);
+    EXPECT_TRUE(std::regex_match(said, BusyLine("libZN_WLanAPI: ", dir, holder.pid(), R"(0\.[2-9])"))) << said;
+}
+
+// The folder's lock is the handheld's kernel: while an export sleeps, other programs run, and
+// what they change the sleeping export sees when it goes on.
+TEST(FolderLiveness, ASleepInsideAnExportLetsOtherProgramsInAndCatchesUpWithThem) {
+    TempFolder temp;
+    const fs::path dir = temp / "handheld";
+    std::string error;
+    auto folder = DeviceFolder::Init(dir, &error);
+    ASSERT_TRUE(folder) << error;
+    sim::UseDevice use(folder->device());
+    ::setenv("ZN_WLAN_BUSY_TIMEOUT", "0", 1);
+    auto otherProgramSetsPower = [&](uint32_t power) {
+        return EndedWell(StartProgram([&] {
+            ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
+            ::close(2);  // a refusal's line is not this test's
+            const LoadedLibrary library = LoadLibrary();
+            EXPECT_EQ(library.SetPower(power), 1);
+        }));
+    };
+    ASSERT_TRUE(folder->enter(&error)) << error;
+    EXPECT_FALSE(otherProgramSetsPower(5));  // held: a program with no busy timeout is refused at once
+    const uint64_t before = folder->device().clock.now();
+    bool ranMeanwhile = false;
+    folder->blockingCall([&] {
+        ranMeanwhile = otherProgramSetsPower(6);
+        folder->device().clock.sleep(100);
+    });
+    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_EQ(folder->device().registry.dword("QARN\\WirelessPower", "WLANPower"), 6u);
+    EXPECT_EQ(folder->device().clock.now(), before + 100);  // the clock never goes back
+    EXPECT_EQ(ZNAPIWLAN_SetPower(7), 1);
+    ASSERT_TRUE(folder->leave(&error)) << error;
+    ::unsetenv("ZN_WLAN_BUSY_TIMEOUT");
+    auto next = DeviceFolder::Open(dir, &error);
+    ASSERT_TRUE(next) << error;
+    EXPECT_EQ(next->device().registry.dword("QARN\\WirelessPower", "WLANPower"), 7u);
+}
+
+TEST(FolderLiveness, ASpanThatCannotTakeTheFolderBackAfterASleepKeepsNothingAndSaysWhy) {
+    TempFolder temp;
+    const fs::path dir = temp / "handheld";
+    std::string error;
+    ::setenv("ZN_WLAN_BUSY_TIMEOUT", "100", 1);  // read as the folder opens
+    auto folder = DeviceFolder::Init(dir, &error);
+    ASSERT_TRUE(folder) << error;
+    sim::UseDevice use(folder->device());
+    ASSERT_TRUE(folder->enter(&error)) << error;
+    EXPECT_EQ(ZNAPIWLAN_SetPower(4), 1);
+    std::unique_ptr<StoppedHolder> holder;
+    folder->blockingCall([&] { holder = std::make_unique<StoppedHolder>(dir); });
+    EXPECT_EQ(ZNAPIWLAN_SetPower(5), 1);
+    devicefolder::FolderFault fault = devicefolder::FolderFault::None;
+    EXPECT_FALSE(folder->leave(&error, &fault));
+    EXPECT_EQ(fault, devicefolder::FolderFault::Busy);
+    EXPECT_TRUE(std::regex_match(error + "\n", BusyLine("", dir, holder->pid(), R"(0\.[1-9])"))) << error;
+    holder.reset();
+    ::unsetenv("ZN_WLAN_BUSY_TIMEOUT");
+    // What was saved before the sleep is the folder's; what came after is not.
+    ASSERT_TRUE(folder->enter(&error)) << error;
+    EXPECT_EQ(folder->device().registry.dword("QARN\\WirelessPower", "WLANPower"), 4u);
+    ASSERT_TRUE(folder->leave(&error)) << error;
+}
+
+TEST(FolderLiveness, DebugLogMovesAsideOnceItPassesOneMebibyte) {
+    TempFolder temp;
+    const fs::path log = temp / "debug.log";
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 2500; ++i) devicefolder::AppendLine(log, line);
+    ASSERT_TRUE(fs::exists(temp / "debug.log.1"));
+    EXPECT_LE(fs::file_size(log), devicefolder::kLargestDebugLog);
+    EXPECT_LE(fs::file_size(temp / "debug.log.1"), devicefolder::kLargestDebugLog + line.size() + 1);
+    EXPECT_GE(fs::file_size(temp / "debug.log.1"), devicefolder::kLargestDebugLog);
+    EXPECT_FALSE(fs::exists(temp / "debug.log.2"));
+}
+
+}  // namespace
