@@ -6,6 +6,7 @@
 #include "api/export_call.h"
 #include "api/module_gate.h"
 #include "common/interface_text.h"
+#include "common/wide_name.h"
 #include "driver/radio_status.h"
 
 using namespace znwlan;
@@ -30,7 +31,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentAPInfo(CurrentApInfo* info) {
     ExportCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (info == nullptr) return RADIO_FAIL;
+    if (info == NULL) return RADIO_FAIL;
     RadioStatus status;
     GetRadioStatus(&status);
 
@@ -43,7 +44,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentAPInfo(CurrentApInfo* info) {
     info->driverValue6 = status.driverValue6.get();
     info->driverValue7 = status.driverValue7.get();
     WriteStatusText(status.state.get(), info->statusText);
-    char16_t name[33] = {};
+    WideChar name[33] = {};
     NarrowToInterface(status.profileName, name, 33);
     std::memcpy(info->profileName, name, sizeof info->profileName);
     std::memcpy(info->clientMac, status.clientMac, sizeof info->clientMac);

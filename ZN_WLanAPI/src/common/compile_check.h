@@ -15,4 +15,4 @@ struct CompileCheck<true> {};
 }  // namespace znwlan
 
 #define ZNWLAN_COMPILE_CHECK(condition, name) \
-    enum { name##_holds = sizeof(::znwlan::CompileCheck<bool(condition)>) }
+    enum { compile_check_##name = sizeof(::znwlan::CompileCheck<bool(condition)>) }
