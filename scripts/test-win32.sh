@@ -41,7 +41,7 @@ for preset in "${presets[@]}"; do
   fi
 
   echo "== $preset: tests" >&2
-  ctest --preset "$preset" --verbose || status=$?
+  ctest --preset "$preset" --verbose --no-tests=error || status=$?
   # Leave no Wine server of this prefix behind.
   wineserver -k 2>/dev/null || true
 done
