@@ -15,7 +15,14 @@ namespace {
 
 class Win32Seam : public portable::PlatformTest {};
 
-TEST_F(Win32Seam, KeysOpenedForQueryRefuseChanges) {
+// Desktop Windows enforces the access mask of an open, so a key opened for queries refuses
+// changes there. Windows CE supports no mask (the library passes 0): such a key takes them.
+TEST_F(Win32Seam, KeysOpenedForQueryRefuseChangesOnTheDesktopOnly) {
+#ifdef ZNWLAN_WINDOWS_CE
+    const long refused = platform::kSuccess;
+#else
+    const long refused = platform::kAccessDenied;
+#endif
     SetDword(u"QARN\\WirelessPower", u"WLANPower", 1);
     const uint8_t word[4] = {2, 0, 0, 0};
     platform::RegKey key = 0;
@@ -23,8 +30,8 @@ TEST_F(Win32Seam, KeysOpenedForQueryRefuseChanges) {
     uint32_t size = 4;
     uint8_t read[4];
     EXPECT_EQ(platform::RegQueryValue(key, L"WLANPower", nullptr, read, &size), platform::kSuccess);
-    EXPECT_EQ(platform::RegSetValue(key, L"WLANPower", platform::kRegDword, word, 4), platform::kAccessDenied);
-    EXPECT_EQ(platform::RegDeleteValue(key, L"WLANPower"), platform::kAccessDenied);
+    EXPECT_EQ(platform::RegSetValue(key, L"WLANPower", platform::kRegDword, word, 4), refused);
+    EXPECT_EQ(platform::RegDeleteValue(key, L"WLANPower"), refused);
     platform::RegCloseKey(key);
     ASSERT_EQ(platform::RegOpenKey(L"QARN\\WirelessPower", platform::KeyAccess::All, &key), platform::kSuccess);
     EXPECT_EQ(platform::RegSetValue(key, L"WLANPower", platform::kRegDword, word, 4), platform::kSuccess);

@@ -8,6 +8,8 @@
 //   device name ("SSI1:", three letters, a digit, a colon) names a driver, here reached in
 //   the DOS device namespace ("\\.\SSI1"). Paths the test program writes with a drive letter
 //   or as "\\..." pass unchanged;
+// - the registry supports no access mask: every key is opened with all rights, whatever
+//   the caller asks for;
 // - MoveFileW refuses an existing target (as the desktop's does too);
 // - RegDeleteKeyW deletes the key with all its subkeys;
 // - NKDbgPrintfW formats as the kernel's printf does and writes the line to the debug
@@ -90,6 +92,16 @@ BOOL WINAPI DeviceDeleteFileW(LPCWSTR name) { return ::DeleteFileW(DesktopPath(n
 
 BOOL WINAPI DeviceMoveFileW(LPCWSTR existing, LPCWSTR target) {
     return ::MoveFileW(DesktopPath(existing).c_str(), DesktopPath(target).c_str());
+}
+
+LONG WINAPI DeviceRegOpenKeyExW(HKEY key, LPCWSTR subkey, DWORD options, REGSAM, PHKEY opened) {
+    return ::RegOpenKeyExW(key, subkey, options, KEY_ALL_ACCESS, opened);
+}
+
+LONG WINAPI DeviceRegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM,
+                                  LPSECURITY_ATTRIBUTES security, PHKEY created, LPDWORD disposition) {
+    return ::RegCreateKeyExW(key, subkey, reserved, keyClass, options, KEY_ALL_ACCESS, security, created,
+                             disposition);
 }
 
 LONG WINAPI DeviceRegDeleteKeyW(HKEY key, LPCWSTR subkey) {

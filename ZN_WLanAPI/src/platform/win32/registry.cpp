@@ -1,5 +1,6 @@
-// The registry under HKEY_LOCAL_MACHINE. The device ignores the access mask of an open;
-// desktop Windows enforces it, so each open asks for the rights its caller said it needs.
+// The registry under HKEY_LOCAL_MACHINE. The device ignores the access mask of an open (and
+// wants 0 there); desktop Windows enforces it, so there each open asks for the rights its
+// caller said it needs.
 #include <cstdlib>
 #include <cstring>
 
@@ -11,7 +12,15 @@ namespace {
 
 HKEY Handle(RegKey key) { return reinterpret_cast<HKEY>(key); }
 
+#ifdef _WIN32_WCE
+// Windows CE does not support an access mask and asks for 0: every handle may read, set and
+// delete values.
+REGSAM Rights(KeyAccess::Value) { return 0; }
+const REGSAM kCreateRights = 0;
+#else
 REGSAM Rights(KeyAccess::Value access) { return access == KeyAccess::All ? KEY_ALL_ACCESS : KEY_READ; }
+const REGSAM kCreateRights = KEY_ALL_ACCESS;
+#endif
 
 bool IsStringType(uint32_t type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
@@ -27,7 +36,7 @@ long RegOpenKey(const WideChar* path, KeyAccess::Value access, RegKey* key) {
 long RegCreateKey(const WideChar* path, RegKey* key) {
     HKEY created = NULL;
     DWORD disposition = 0;
-    const LONG status = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+    const LONG status = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, NULL, REG_OPTION_NON_VOLATILE, kCreateRights,
                                           NULL, &created, &disposition);
     if (status == ERROR_SUCCESS) *key = reinterpret_cast<RegKey>(created);
     return status;
