@@ -32,8 +32,10 @@
 // Wide text at the seam is wchar_t, which on Windows is the API's own 16-bit UTF-16 unit.
 ZNWLAN_COMPILE_CHECK(sizeof(wchar_t) == 2, wide_text_is_16_bit_on_windows);
 
-#if defined(_WIN32_WCE) && !defined(UNDER_CE)
-// The kernel debug print. The device's SDK declares it in dbgapi.h (which its windows.h
-// brings in); for our cross builds of the CE flavour it is declared here as that SDK has it.
+// The kernel debug print: the device's SDK declares it in dbgapi.h; our cross builds of the
+// CE flavour (desktop headers, no UNDER_CE) declare it here as the reference gives it.
+#if defined(UNDER_CE)
+#include <dbgapi.h>
+#elif defined(_WIN32_WCE)
 extern "C" void __cdecl NKDbgPrintfW(LPCWSTR format, ...);
 #endif
