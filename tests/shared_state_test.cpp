@@ -32,7 +32,7 @@ TEST_F(HandheldTest, ClientNumbersFromThreadsAtOnceAreEachGivenOnce) {
 }
 
 TEST(CriticalSectionTest, OneThreadAtATimeHoldsASection) {
-    const platform::CriticalSection section = platform::NewCriticalSection();
+    static const platform::CriticalSection section = platform::NewCriticalSection();  // for the process's life
     long unguarded = 0;  // changed only while the section is held, by entries two deep
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)

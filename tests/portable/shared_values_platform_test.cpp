@@ -26,9 +26,11 @@ TEST_F(SharedValues, InterlockedCallsReturnWhatWin32Returns) {
 }
 
 TEST_F(SharedValues, TheThreadHoldingASectionMayEnterItAgain) {
-    const platform::CriticalSection section = platform::NewCriticalSection();
+    // Sections live as long as the process, as the core's does: kept where they stay reachable.
+    static const platform::CriticalSection section = platform::NewCriticalSection();
+    static const platform::CriticalSection other = platform::NewCriticalSection();
     ASSERT_NE(section, nullptr);
-    EXPECT_NE(platform::NewCriticalSection(), section);
+    EXPECT_NE(other, section);
     platform::EnterSection(section);
     platform::EnterSection(section);
     platform::LeaveSection(section);
