@@ -1,11 +1,11 @@
 // ZNAPIWLAN_GetCurrentAPInfo: one snapshot of the connection in the caller's record.
-#include <cstdio>
 #include <cstring>
 
 #include "ZN_WLanAPI.h"
 #include "api/export_call.h"
 #include "api/module_gate.h"
 #include "common/interface_text.h"
+#include "common/text_builder.h"
 #include "common/wide_name.h"
 #include "driver/radio_status.h"
 
@@ -18,8 +18,9 @@ const char* const kStateTexts[] = {"NOT_INSERTED", "NOT_ASSOCIATED", "ASSOCIATED
 
 void WriteStatusText(int32_t state, ZNWCHAR (&text)[32]) {
     char narrow[32];
-    if (state >= 0 && state <= 6) std::snprintf(narrow, sizeof narrow, "%s", kStateTexts[state]);
-    else std::snprintf(narrow, sizeof narrow, "ERROR:%d", int(state));
+    TextBuilder status(narrow, sizeof narrow);
+    if (state >= 0 && state <= 6) status.text(kStateTexts[state]);
+    else status.text("ERROR:").number(state);
     std::size_t i = 0;
     for (; narrow[i] != 0; ++i) text[i] = ZNWCHAR(narrow[i]);
     for (; i < 32; ++i) text[i] = 0;

@@ -17,7 +17,8 @@ const char kWlanPowerValue[] = "WLANPower";
 // key could be opened, not whether the write took.
 int32_t WritePowerSetting(uint32_t value) {
     platform::RegKey key;
-    if (platform::RegOpenKey(WideName(kWirelessPowerKey), platform::KeyAccess::All, &key) != platform::kSuccess) return 0;
+    if (platform::RegOpenKey(WideName(kWirelessPowerKey), platform::KeyAccess::All, &key) != platform::kSuccess)
+        return 0;
     uint8_t word[4];
     StoreLe32(word, value);
     platform::RegSetValue(key, WideName(kWlanPowerValue), platform::kRegDword, word, sizeof word);
@@ -27,7 +28,8 @@ int32_t WritePowerSetting(uint32_t value) {
 
 int32_t ReadPowerSetting(uint32_t* value) {
     platform::RegKey key;
-    if (platform::RegOpenKey(WideName(kWirelessPowerKey), platform::KeyAccess::Query, &key) != platform::kSuccess) return 0;
+    if (platform::RegOpenKey(WideName(kWirelessPowerKey), platform::KeyAccess::Query, &key) != platform::kSuccess)
+        return 0;
     uint8_t word[4] = {0, 0, 0, 0};
     uint32_t size = sizeof word;
     uint32_t type = 0;

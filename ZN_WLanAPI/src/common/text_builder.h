@@ -1,6 +1,7 @@
 // Short ASCII texts (key paths, client names, numbers in debug lines) put together in a fixed
 // buffer the way snprintf does it: what does not fit is cut, and the buffer always ends with
-// its terminator. The device's C run-time has no snprintf.
+// its terminator. The device's C run-time has no snprintf, only _snprintf, which leaves a cut
+// text without its terminator.
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,8 @@ namespace znwlan {
 bool DriverRequest(bool command, uint32_t code, void* payload, uint32_t length) {
     if (length > kMaxDriverPayload || (length > 0 && payload == NULL)) return false;
     platform::DeviceHandle driver;
-    if (!platform::DeviceOpen(WideName("SSI1:"), platform::DeviceShare::None, platform::DeviceDisposition::OpenExisting, &driver))
+    if (!platform::DeviceOpen(WideName("SSI1:"), platform::DeviceShare::None, platform::DeviceDisposition::OpenExisting,
+                              &driver))
         return false;
     uint8_t buffer[4 + kMaxDriverPayload] = {};
     StoreLe32(buffer, command ? DRV_COMMAND_WORD : 0);

@@ -70,8 +70,8 @@ void WLAN_RebindAdapter() {
     WideChar request[16] = {};  // the name, its NUL and the list's closing NUL
     for (std::size_t i = 0; i < length; ++i) request[i] = WideChar(adapter[i]);
     platform::DeviceHandle ndis;
-    if (!platform::DeviceOpen(WideName("NDS0:"), platform::DeviceShare::ReadWrite, platform::DeviceDisposition::OpenAlways,
-                              &ndis))
+    if (!platform::DeviceOpen(WideName("NDS0:"), platform::DeviceShare::ReadWrite,
+                              platform::DeviceDisposition::OpenAlways, &ndis))
         return;
     uint32_t returned = 0;
     platform::DeviceControl(ndis, kNdisRebindAdapter, request, uint32_t((length + 2) * sizeof(WideChar)), NULL, 0,

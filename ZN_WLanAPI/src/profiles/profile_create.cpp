@@ -1,6 +1,5 @@
 // Profiles from an application's plain input: ZNAPIWLAN_ConnectAP connects in one call,
 // ZNAPIWLAN_AddConfig stores a named profile with its IPv4 setting.
-#include <cstdio>
 #include <cstring>
 
 #include "ZN_WLanAPI.h"
@@ -8,6 +7,7 @@
 #include "api/module_gate.h"
 #include "common/debug_text.h"
 #include "common/interface_text.h"
+#include "common/text_builder.h"
 #include "common/wide_name.h"
 #include "profiles/adapter_tcpip.h"
 #include "profiles/static_ip_table.h"
@@ -59,7 +59,7 @@ RadioResult SetWepKeyFromDigits(RadioConfig& record, const char* digits) {
     while (count < 27 && HexDigitValue(digits[count]) >= 0) ++count;
     if (count != 10 && count != 26) {
         char number[16];
-        std::snprintf(number, sizeof number, "%d", count);
+        TextBuilder(number, sizeof number).number(count);
         DebugPrintValue("error return: len: ", WideName(number), "\r\n");
         return RADIO_FAIL;
     }
@@ -140,7 +140,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZN
     if (!InterfaceNameToNarrow(ssid, narrowSsid)) return RADIO_BAD_CONFIG;
     const int32_t wepType = WepTypeFor(securityType);
     RadioConfig record = NewRecord(narrowSsid, narrowSsid, wepType);
-    std::snprintf(record.ClientName, sizeof record.ClientName, "Client%d", int(clientNumber));
+    TextBuilder(record.ClientName, sizeof record.ClientName).text("Client").number(clientNumber);
 
     // A name already stored is reused: the steps below rewrite and activate that profile.
     const RadioResult added = AddRadioConfig(&record);

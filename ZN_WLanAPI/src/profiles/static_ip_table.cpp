@@ -102,7 +102,8 @@ bool AllAddressesEmpty(const StaticIpConfig& entry) {
 
 void ReadSettingInto(platform::RegKey key, StaticIpConfig& entry) {
     if (!ReadDword(key, "DHCPenable", &entry.DHCPenable)) entry.DHCPenable = 1;
-    for (std::size_t i = 0; i < CountOf(kAddressFields); ++i) ReadWide(key, kAddressFields[i].name, entry.*kAddressFields[i].field);
+    for (std::size_t i = 0; i < CountOf(kAddressFields); ++i)
+        ReadWide(key, kAddressFields[i].name, entry.*kAddressFields[i].field);
     if (!ReadDword(key, "PROFILELIST", &entry.PROFILELIST)) entry.PROFILELIST = 0;
 }
 
@@ -115,7 +116,8 @@ void WriteStaticKey(int number, const StaticIpConfig& entry) {
     if (platform::RegCreateKey(WideName(path), &key) != platform::kSuccess) return;
     WriteWide(key, "Profilename", entry.Profilename);
     WriteDword(key, "DHCPenable", entry.DHCPenable);
-    for (std::size_t i = 0; i < CountOf(kAddressFields); ++i) WriteWide(key, kAddressFields[i].name, entry.*kAddressFields[i].field);
+    for (std::size_t i = 0; i < CountOf(kAddressFields); ++i)
+        WriteWide(key, kAddressFields[i].name, entry.*kAddressFields[i].field);
     WriteDword(key, "PROFILELIST", entry.PROFILELIST);
     platform::RegCloseKey(key);
 }
@@ -136,7 +138,8 @@ void WLAN_SyncStaticIpTable() {
         char radioPath[kPathUnits];
         RadioKeyPath(i + 1, radioPath);
         platform::RegKey radioKey;
-        if (platform::RegOpenKey(WideName(radioPath), platform::KeyAccess::Query, &radioKey) != platform::kSuccess) break;
+        if (platform::RegOpenKey(WideName(radioPath), platform::KeyAccess::Query, &radioKey) != platform::kSuccess)
+            break;
         WideChar configName[33] = {};
         ReadWide(radioKey, "ConfigName", configName);
         platform::RegCloseKey(radioKey);
@@ -149,7 +152,8 @@ void WLAN_SyncStaticIpTable() {
             char staticPath[kPathUnits];
             StaticKeyPath(j + 1, staticPath);
             platform::RegKey staticKey;
-            if (platform::RegOpenKey(WideName(staticPath), platform::KeyAccess::Query, &staticKey) != platform::kSuccess) break;
+            if (platform::RegOpenKey(WideName(staticPath), platform::KeyAccess::Query, &staticKey) != platform::kSuccess)
+                break;
             WideChar name[33] = {};
             ReadWide(staticKey, "Profilename", name);
             if (SameName(name, configName)) ReadSettingInto(staticKey, table[i]);

@@ -65,7 +65,8 @@ void WriteRadioConfig(int32_t index, const RadioConfig* record) {
     platform::RegDeleteKey(WideName(path));
     platform::RegKey key;
     if (platform::RegCreateKey(WideName(path), &key) != platform::kSuccess) return;
-    for (std::size_t i = 0; i < CountOf(kClearedValues); ++i) platform::RegDeleteValue(key, WideName(kClearedValues[i]));
+    for (std::size_t i = 0; i < CountOf(kClearedValues); ++i)
+        platform::RegDeleteValue(key, WideName(kClearedValues[i]));
     platform::RegCloseKey(key);
 
     WriteTextField(index, "ConfigName", record->ConfigName);

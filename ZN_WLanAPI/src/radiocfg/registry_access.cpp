@@ -103,7 +103,8 @@ RadioResult RegReadString(const char* keyPath, const char* name, char* text, std
     WideChar stored[kTextUnits + 1] = {};
     uint32_t size = kTextUnits * sizeof(WideChar);
     uint32_t type = 0;
-    if (platform::RegQueryValue(key.get(), WideName(name), &type, stored, &size) != platform::kSuccess) return RADIO_FAIL;
+    if (platform::RegQueryValue(key.get(), WideName(name), &type, stored, &size) != platform::kSuccess)
+        return RADIO_FAIL;
     // A text stored without its terminator ends where the data read ends.
     stored[size / sizeof(WideChar)] = 0;
     NarrowText(stored, text, bytes);
