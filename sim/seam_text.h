@@ -22,13 +22,10 @@ std::u16string BoundedText(const Unit* text, std::size_t limit) {
 
 // A null text is the empty one.
 inline std::u16string FromSeam(const platform::WideChar* text) {
-    std::u16string out;
-    if (text == nullptr) return out;
-    std::size_t length = 0;
-    while (text[length] != 0) ++length;
-    out.resize(length);
-    for (std::size_t i = 0; i < length; ++i) out[i] = char16_t(text[i]);
-    return out;
+    if (text == nullptr) return std::u16string();
+    const platform::WideChar* end = text;
+    while (*end != 0) ++end;
+    return std::u16string(text, end);
 }
 
 // The text's units and a terminator, as the seam and the core take them.

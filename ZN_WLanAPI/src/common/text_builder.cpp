@@ -13,7 +13,15 @@ void TextBuilder::put(char c) {
 }
 
 TextBuilder& TextBuilder::text(const char* text) {
-    for (; *text != 0; ++text) put(*text);
+    // Key paths are built on every registry call, so the copy is one tight loop, on locals:
+    // a store through char* could otherwise change the members, and they would be read anew
+    // for every character.
+    char* const out = buffer_;
+    const std::size_t last = bytes_ - 1;
+    std::size_t length = length_;
+    while (*text != 0 && length < last) out[length++] = *text++;
+    out[length] = 0;
+    length_ = length;
     return *this;
 }
 
