@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the host build, the same under AddressSanitizer with
 # UndefinedBehaviorSanitizer and under ThreadSanitizer, the Windows builds under Wine (64-bit,
-# and 32-bit with the device's calling convention), the host suite cross-built for 32-bit ARM
-# under qemu, and the fuzz targets for a bounded time. Ends with one summary line. JOBS sets
+# 32-bit with the device's calling convention, and the Windows CE flavour over a coredll.dll
+# made for the tests), the host suite cross-built for 32-bit ARM under qemu, and the fuzz targets for a bounded time. Ends with one summary line. JOBS sets
 # the builds' parallelism (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."

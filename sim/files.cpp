@@ -47,7 +47,7 @@ void Files::write(const std::string& devicePath, const std::vector<uint8_t>& byt
     std::fclose(f);
 }
 
-bool Files::create(const char16_t* path, uintptr_t* handle) {
+bool Files::create(std::u16string_view path, uintptr_t* handle) {
     auto host = hostPath(path);
     if (!host) return false;
     std::string name = host->filename().string();
@@ -69,7 +69,7 @@ bool Files::create(const char16_t* path, uintptr_t* handle) {
     return true;
 }
 
-bool Files::openRead(const char16_t* path, uintptr_t* handle) {
+bool Files::openRead(std::u16string_view path, uintptr_t* handle) {
     auto host = hostPath(path);
     if (!host) return false;
     std::string name = host->filename().string();
@@ -129,7 +129,7 @@ bool Files::close(uintptr_t handle) {
     return ok;
 }
 
-bool Files::replace(const char16_t* source, const char16_t* target) {
+bool Files::replace(std::u16string_view source, std::u16string_view target) {
     auto from = hostPath(source);
     auto to = hostPath(target);
     if (!from || !to || failReplace.count(to->filename().string())) return false;
@@ -138,7 +138,7 @@ bool Files::replace(const char16_t* source, const char16_t* target) {
     return !error;
 }
 
-bool Files::remove(const char16_t* path) {
+bool Files::remove(std::u16string_view path) {
     auto host = hostPath(path);
     if (!host) return false;
     std::error_code error;

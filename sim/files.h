@@ -26,13 +26,13 @@ public:
     void write(const std::string& devicePath, const std::vector<uint8_t>& bytes);    // for tests
 
     // The platform's file calls.
-    bool create(const char16_t* path, uintptr_t* handle);
-    bool openRead(const char16_t* path, uintptr_t* handle);
+    bool create(std::u16string_view path, uintptr_t* handle);
+    bool openRead(std::u16string_view path, uintptr_t* handle);
     bool write(uintptr_t handle, const void* data, uint32_t size, uint32_t* written);
     bool read(uintptr_t handle, void* data, uint32_t size, uint32_t* got);
     bool close(uintptr_t handle);
-    bool replace(const char16_t* source, const char16_t* target);
-    bool remove(const char16_t* path);
+    bool replace(std::u16string_view source, std::u16string_view target);
+    bool remove(std::u16string_view path);
 
     // ---- Fault injection, by file name ("ZN_summit.cfg") ----
     std::set<std::string> failCreate;               // the file cannot be created

@@ -1,6 +1,7 @@
 #include "sim/messages.h"
 
 #include "sim/registry.h"
+#include "sim/seam_text.h"
 
 namespace sim {
 
@@ -43,7 +44,7 @@ std::size_t MessageQueues::pending(std::thread::id thread) const {
 
 bool WindowClasses::add(const platform::WindowClass& windowClass) {
     if (refuse || windowClass.className == nullptr) return false;
-    std::u16string name(windowClass.className);
+    const std::u16string name = FromSeam(windowClass.className);
     if (find(name) != nullptr) return false;
     classes.push_back({name, windowClass.style, windowClass.procedure, windowClass.classExtraBytes,
                        windowClass.windowExtraBytes, windowClass.instance});

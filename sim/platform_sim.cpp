@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "sim/device.h"
+#include "sim/seam_text.h"
 
 namespace platform {
 namespace {
@@ -25,42 +26,48 @@ constexpr long kRegistryFull = 1816;
 
 // What a value can add to a saved registry at most: its name and its data as hex pairs in
 // UTF-16, with the line breaks of a long hex list, and its key's header line.
-std::size_t RegFileBytesAtMost(const char16_t* name, uint32_t size) {
-    std::size_t units = 0;
-    while (name != nullptr && name[units] != 0) ++units;
-    return 2 * (2 * units + 4 * std::size_t(size)) + 1024;
+std::size_t RegFileBytesAtMost(const std::u16string& name, uint32_t size) {
+    return 2 * (2 * name.size() + 4 * std::size_t(size)) + 1024;
 }
 
 }  // namespace
 
-long RegOpenKey(const char16_t* path, KeyAccess, RegKey* key) {
-    return KernelCall([&](sim::Device& device) { return device.registry.open(path, false, key); });
+// The seam's texts are copied into the simulated handheld's before the kernel lock is taken.
+long RegOpenKey(const WideChar* path, KeyAccess::Value, RegKey* key) {
+    const std::u16string text = sim::FromSeam(path);
+    return KernelCall([&](sim::Device& device) { return device.registry.open(text, false, key); });
 }
-long RegCreateKey(const char16_t* path, RegKey* key) {
-    return KernelCall([&](sim::Device& device) { return device.registry.open(path, true, key); });
+long RegCreateKey(const WideChar* path, RegKey* key) {
+    const std::u16string text = sim::FromSeam(path);
+    return KernelCall([&](sim::Device& device) { return device.registry.open(text, true, key); });
 }
-long RegQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data, uint32_t* size) {
-    return KernelCall([&](sim::Device& device) { return device.registry.query(key, name, type, data, size); });
+long RegQueryValue(RegKey key, const WideChar* name, uint32_t* type, void* data, uint32_t* size) {
+    const std::u16string text = sim::FromSeam(name);
+    return KernelCall([&](sim::Device& device) { return device.registry.query(key, text, type, data, size); });
 }
-long RegSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data, uint32_t size) {
+long RegSetValue(RegKey key, const WideChar* name, uint32_t type, const void* data, uint32_t size) {
+    const std::u16string text = sim::FromSeam(name);
     return KernelCall([&](sim::Device& device) {
-        if (device.registryRoom && !device.registryRoom(RegFileBytesAtMost(name, size))) return kRegistryFull;
-        return device.registry.set(key, name, type, data, size);
+        if (device.registryRoom && !device.registryRoom(RegFileBytesAtMost(text, size))) return kRegistryFull;
+        return device.registry.set(key, text, type, data, size);
     });
 }
-long RegDeleteValue(RegKey key, const char16_t* name) {
-    return KernelCall([&](sim::Device& device) { return device.registry.removeValue(key, name); });
+long RegDeleteValue(RegKey key, const WideChar* name) {
+    const std::u16string text = sim::FromSeam(name);
+    return KernelCall([&](sim::Device& device) { return device.registry.removeValue(key, text); });
 }
-long RegDeleteKey(const char16_t* path) {
-    return KernelCall([&](sim::Device& device) { return device.registry.removeKey(path); });
+long RegDeleteKey(const WideChar* path) {
+    const std::u16string text = sim::FromSeam(path);
+    return KernelCall([&](sim::Device& device) { return device.registry.removeKey(text); });
 }
 void RegCloseKey(RegKey key) {
     KernelCall([&](sim::Device& device) { device.registry.close(key); });
 }
 
-bool DeviceOpen(const char16_t* name, DeviceShare, DeviceDisposition, DeviceHandle* handle) {
+bool DeviceOpen(const WideChar* name, DeviceShare::Value, DeviceDisposition::Value, DeviceHandle* handle) {
+    const std::u16string text = sim::FromSeam(name);
     return KernelCall([&](sim::Device& device) {
-        sim::DeviceNode* node = name ? device.node(name) : nullptr;
+        sim::DeviceNode* node = name ? device.node(text) : nullptr;
         if (node == nullptr || !node->present) return false;
         ++node->opens;
         *handle = reinterpret_cast<DeviceHandle>(node);
@@ -89,7 +96,7 @@ void Sleep(uint32_t milliseconds) {
 }
 bool DispatchOnePendingMessage() { return sim::Current().messages.dispatchOne(); }
 
-int AnsiToWide(const char* source, int sourceLength, char16_t* destination, int destinationUnits) {
+int AnsiToWide(const char* source, int sourceLength, WideChar* destination, int destinationUnits) {
     if (source == nullptr) return 0;
     const std::size_t length = sourceLength < 0 ? std::strlen(source) + 1 : std::size_t(sourceLength);
     if (destinationUnits < 0) return 0;             // ERROR_INVALID_PARAMETER
@@ -97,12 +104,12 @@ int AnsiToWide(const char* source, int sourceLength, char16_t* destination, int 
     const sim::CodePage page = KernelCall([](sim::Device& device) { return device.codePage; });
     for (std::size_t i = 0; i < length; ++i) {
         if (int(i) >= destinationUnits) return 0;
-        destination[i] = sim::AnsiToUnicode(page, uint8_t(source[i]));
+        destination[i] = WideChar(sim::AnsiToUnicode(page, uint8_t(source[i])));
     }
     return int(length);
 }
 
-int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int destinationBytes) {
+int WideToAnsi(const WideChar* source, int sourceLength, char* destination, int destinationBytes) {
     if (source == nullptr) return 0;
     std::size_t length = 0;
     if (sourceLength < 0) {
@@ -116,7 +123,7 @@ int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int 
     const sim::CodePage page = KernelCall([](sim::Device& device) { return device.codePage; });
     for (std::size_t i = 0; i < length; ++i) {
         if (int(i) >= destinationBytes) return 0;
-        destination[i] = char(sim::UnicodeToAnsi(page, source[i]));
+        destination[i] = char(sim::UnicodeToAnsi(page, char16_t(source[i])));
     }
     return int(length);
 }
@@ -139,18 +146,21 @@ long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t ma
     });
 }
 
-void DebugPrint(const char16_t* text) {
+void DebugPrint(const WideChar* text) {
+    const std::string line = sim::Utf16ToUtf8(sim::FromSeam(text));
     KernelCall([&](sim::Device& device) {
-        device.debugLines.push_back(text ? sim::Utf16ToUtf8(text) : std::string());
+        device.debugLines.push_back(line);
         if (device.debugSink) device.debugSink(device.debugLines.back());
     });
 }
 
-bool FileCreate(const char16_t* path, FileHandle* file) {
-    return KernelCall([&](sim::Device& device) { return device.files.create(path, file); });
+bool FileCreate(const WideChar* path, FileHandle* file) {
+    const std::u16string text = sim::FromSeam(path);
+    return KernelCall([&](sim::Device& device) { return device.files.create(text, file); });
 }
-bool FileOpenRead(const char16_t* path, FileHandle* file) {
-    return KernelCall([&](sim::Device& device) { return device.files.openRead(path, file); });
+bool FileOpenRead(const WideChar* path, FileHandle* file) {
+    const std::u16string text = sim::FromSeam(path);
+    return KernelCall([&](sim::Device& device) { return device.files.openRead(text, file); });
 }
 bool FileWrite(FileHandle file, const void* data, uint32_t size, uint32_t* written) {
     return KernelCall([&](sim::Device& device) { return device.files.write(file, data, size, written); });
@@ -161,23 +171,47 @@ bool FileRead(FileHandle file, void* data, uint32_t size, uint32_t* read) {
 bool FileClose(FileHandle file) {
     return KernelCall([&](sim::Device& device) { return device.files.close(file); });
 }
-bool FileReplace(const char16_t* source, const char16_t* target) {
-    return KernelCall([&](sim::Device& device) { return device.files.replace(source, target); });
+bool FileReplace(const WideChar* source, const WideChar* target) {
+    const std::u16string from = sim::FromSeam(source);
+    const std::u16string to = sim::FromSeam(target);
+    return KernelCall([&](sim::Device& device) { return device.files.replace(from, to); });
 }
-bool FileDelete(const char16_t* path) {
-    return KernelCall([&](sim::Device& device) { return device.files.remove(path); });
+bool FileDelete(const WideChar* path) {
+    const std::u16string text = sim::FromSeam(path);
+    return KernelCall([&](sim::Device& device) { return device.files.remove(text); });
 }
 
 bool RegisterWindowClass(const WindowClass& windowClass) {
     return KernelCall([&](sim::Device& device) { return device.windowClasses.add(windowClass); });
 }
-std::intptr_t DefaultWindowProcedure(void* window, uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+intptr_t DefaultWindowProcedure(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return KernelCall([&](sim::Device& device) {
         sim::WindowClasses& classes = device.windowClasses;
         classes.defaultProcedureCalls.push_back({window, message, wParam, lParam});
         return classes.defaultProcedureResult;
     });
 }
+
+// The host's own atomics and locks. A value of the core is a plain volatile int32_t, so the
+// compiler's atomic built-ins work on it in place (std::atomic would need an object of its
+// own type); they are the operations std::atomic itself is made of, and ThreadSanitizer sees
+// them as such.
+SharedLong AtomicIncrement(volatile SharedLong* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
+SharedLong AtomicExchange(volatile SharedLong* value, SharedLong newValue) {
+    return __atomic_exchange_n(value, newValue, __ATOMIC_SEQ_CST);
+}
+SharedLong AtomicCompareExchange(volatile SharedLong* value, SharedLong newValue, SharedLong expected) {
+    __atomic_compare_exchange_n(value, &expected, newValue, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return expected;  // the value found: left as it was on success, the current one otherwise
+}
+
+struct CriticalSectionObject {
+    std::recursive_mutex mutex;  // a thread holding a section may enter it again
+};
+// Kept for the life of the process, as the device keeps the core's sections.
+CriticalSection NewCriticalSection() { return new CriticalSectionObject; }
+void EnterSection(CriticalSection section) { section->mutex.lock(); }
+void LeaveSection(CriticalSection section) { section->mutex.unlock(); }
 
 bool ExportStarted() { return sim::StartExport(); }
 void ExportFinished() { sim::FinishExport(); }

@@ -33,8 +33,6 @@ std::u16string FoldPath(std::u16string_view path) {
     return FoldCase(folded);
 }
 
-std::u16string Text(const char16_t* text) { return text == nullptr ? std::u16string() : std::u16string(text); }
-
 // What the platform refuses in a key path: a leading "\\" (the path is relative to
 // HKEY_LOCAL_MACHINE) and a key name longer than 255 units.
 constexpr std::size_t kMaxKeyNameUnits = 255;
@@ -264,21 +262,21 @@ uint64_t Registry::queriesOf(std::string_view name) const {
     return it == counters.valueQueries.end() ? 0 : it->second;
 }
 
-long Registry::open(const char16_t* path, bool create, uintptr_t* handle) {
+long Registry::open(std::u16string_view path, bool create, uintptr_t* handle) {
     ++counters.opens;
-    if (const long refused = CheckPath(Text(path)); refused != platform::kSuccess) return refused;
-    std::u16string folded = FoldPath(Text(path));
+    if (const long refused = CheckPath(path); refused != platform::kSuccess) return refused;
+    std::u16string folded = FoldPath(path);
     if (failingOpens_.count(folded)) return platform::kAccessDenied;
-    Key* key = create ? findOrCreate(Text(path)) : find(folded);
+    Key* key = create ? findOrCreate(std::u16string(path)) : find(folded);
     if (key == nullptr) return platform::kFileNotFound;
     *handle = nextHandle_++;
     handles_[*handle] = OpenKey{folded, key->serial};
     return platform::kSuccess;
 }
 
-long Registry::query(uintptr_t handle, const char16_t* name, uint32_t* type, void* data, uint32_t* size) {
+long Registry::query(uintptr_t handle, std::u16string_view name, uint32_t* type, void* data, uint32_t* size) {
     ++counters.queries;
-    const std::u16string folded = FoldCase(Text(name));
+    const std::u16string folded = FoldCase(name);
     ++counters.valueQueries[folded];
     if (data != nullptr && size == nullptr) return platform::kInvalidParameter;
     Key* key = nullptr;
@@ -309,12 +307,12 @@ long Registry::query(uintptr_t handle, const char16_t* name, uint32_t* type, voi
     return platform::kSuccess;
 }
 
-long Registry::set(uintptr_t handle, const char16_t* name, uint32_t type, const void* data, uint32_t size) {
+long Registry::set(uintptr_t handle, std::u16string_view name, uint32_t type, const void* data, uint32_t size) {
     ++counters.sets;
     if (data == nullptr && size != 0) return platform::kNoAccess;
     Key* key = nullptr;
     if (const long status = keyOf(handle, &key); status != platform::kSuccess) return status;
-    std::u16string wideName = Text(name);
+    std::u16string wideName(name);
     if (failingSets_.count({handles_.at(handle).path, FoldCase(wideName)})) return platform::kAccessDenied;
     const auto* bytes = static_cast<const uint8_t*>(data);
     RegValue value{type, std::vector<uint8_t>(bytes, bytes + (bytes ? size : 0))};
@@ -330,17 +328,17 @@ long Registry::set(uintptr_t handle, const char16_t* name, uint32_t type, const 
     return platform::kSuccess;
 }
 
-long Registry::removeValue(uintptr_t handle, const char16_t* name) {
+long Registry::removeValue(uintptr_t handle, std::u16string_view name) {
     Key* key = nullptr;
     if (const long status = keyOf(handle, &key); status != platform::kSuccess) return status;
-    if (key->values.erase(FoldCase(Text(name))) == 0) return platform::kFileNotFound;
+    if (key->values.erase(FoldCase(name)) == 0) return platform::kFileNotFound;
     ++changeCount;
     return platform::kSuccess;
 }
 
-long Registry::removeKey(const char16_t* path) {
-    if (const long refused = CheckPath(Text(path)); refused != platform::kSuccess) return refused;
-    const std::u16string folded = FoldPath(Text(path));
+long Registry::removeKey(std::u16string_view path) {
+    if (const long refused = CheckPath(path); refused != platform::kSuccess) return refused;
+    const std::u16string folded = FoldPath(path);
     if (folded.empty()) return platform::kAccessDenied;
     const std::size_t last = folded.rfind(u'\\');
     const std::u16string parentPath = last == std::u16string::npos ? std::u16string() : folded.substr(0, last);

@@ -70,11 +70,11 @@ public:
     uint64_t changeCount = 0;
 
     // ---- The platform's view (Win32 semantics), used by the seam ----
-    long open(const char16_t* path, bool create, uintptr_t* handle);
-    long query(uintptr_t handle, const char16_t* name, uint32_t* type, void* data, uint32_t* size);
-    long set(uintptr_t handle, const char16_t* name, uint32_t type, const void* data, uint32_t size);
-    long removeValue(uintptr_t handle, const char16_t* name);
-    long removeKey(const char16_t* path);
+    long open(std::u16string_view path, bool create, uintptr_t* handle);
+    long query(uintptr_t handle, std::u16string_view name, uint32_t* type, void* data, uint32_t* size);
+    long set(uintptr_t handle, std::u16string_view name, uint32_t type, const void* data, uint32_t size);
+    long removeValue(uintptr_t handle, std::u16string_view name);
+    long removeKey(std::u16string_view path);
     void close(uintptr_t handle);
 
 private:

@@ -55,7 +55,8 @@ TEST_F(AppShellTest, StartupWithTheClassAlreadyRegisteredChangesNothing) {
     sim::Device other;
     sim::UseDevice useOther(other);
     int instance = 0;
-    ASSERT_TRUE(other.windowClasses.add({3, &OtherProcedure, 8, 16, &instance, u"ZN_WLANDLL"}));
+    const std::vector<platform::WideChar> className = testsupport::S("ZN_WLANDLL");
+    ASSERT_TRUE(other.windowClasses.add({3, &OtherProcedure, 8, 16, &instance, className.data()}));
     znwlan::WlanDllAppStartup();
     ASSERT_EQ(other.windowClasses.classes.size(), 1u);
     const sim::RegisteredClass& kept = other.windowClasses.classes[0];

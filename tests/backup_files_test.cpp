@@ -188,7 +188,7 @@ TEST_P(ExportLayoutTest, FilesHoldTheRecordsInTheirFixedLayout) {
 
     const Bytes staticIp = device.files.read(kStaticIp).value();
     ASSERT_EQ(staticIp.size(), kStaticBytes);
-    const auto table = znwlan::CopyOfStaticIpTable();
+    const auto table = testsupport::StaticIpTableNow();
     for (int i = 0; i < 20; ++i) {
         const uint8_t* record = staticIp.data() + kStaticRecordBytes * std::size_t(i);
         EXPECT_EQ(Bytes(record, record + kEntryBytes), BytesOf(table[i])) << i;
@@ -550,7 +550,7 @@ TEST_F(BackupTest, ImportWithoutTheStaticFileSynchronisesFromTheExistingKeys) {
     EXPECT_EQ(reg.string(StaticKey(3), "Profilename"), "Charlie");
     EXPECT_EQ(reg.dword(StaticKey(3), "DHCPenable"), 1u);
     EXPECT_EQ(reg.string(StaticKey(3), "IPv4addr"), "");
-    EXPECT_EQ(testsupport::U(znwlan::CopyOfStaticIpTable()[2].Profilename), "Charlie");
+    EXPECT_EQ(testsupport::U(testsupport::StaticIpTableNow()[2].Profilename), "Charlie");
     EXPECT_EQ(device.network.rebinds.size(), rebinds);
 }
 
@@ -569,10 +569,10 @@ TEST_F(BackupTest, StaticFileEntriesStayInTheTableUntilTheNextSynchronisation) {
     device.files.write(kStaticIp, staticIp);
 
     ASSERT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_SUCCESS);
-    EXPECT_EQ(testsupport::U(znwlan::CopyOfStaticIpTable()[5].Profilename), "Elsewhere");
+    EXPECT_EQ(testsupport::U(testsupport::StaticIpTableNow()[5].Profilename), "Elsewhere");
     EXPECT_FALSE(reg.keyExists(StaticKey(6)));
     ASSERT_EQ(ZNAPIWLAN_Init(), 1);
-    EXPECT_EQ(testsupport::U(znwlan::CopyOfStaticIpTable()[5].Profilename), "");
+    EXPECT_EQ(testsupport::U(testsupport::StaticIpTableNow()[5].Profilename), "");
 }
 
 }  // namespace

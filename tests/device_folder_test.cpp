@@ -223,13 +223,13 @@ TEST(DeviceFolder, DebugOutputIsAppendedToTheLogAcrossPrograms) {
         auto folder = devicefolder::DeviceFolder::Init(temp.path(), &error);
         ASSERT_TRUE(folder) << error;
         sim::UseDevice use(folder->device());
-        platform::DebugPrint(u"----> first\r\n");
+        platform::DebugPrint(testsupport::S("----> first\r\n").data());
         EXPECT_EQ(ReadBytes(temp / "debug.log"), "----> first\r\n");  // there as soon as it is printed
     }
     auto folder = devicefolder::DeviceFolder::Open(temp.path(), &error);
     ASSERT_TRUE(folder) << error;
     sim::UseDevice use(folder->device());
-    platform::DebugPrint(u"second, unterminated");
+    platform::DebugPrint(testsupport::S("second, unterminated").data());
     EXPECT_EQ(folder->device().debugLines, std::vector<std::string>{"second, unterminated"});
     EXPECT_EQ(ReadBytes(temp / "debug.log"), "----> first\r\nsecond, unterminated\n");
 }

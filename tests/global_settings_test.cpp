@@ -86,7 +86,7 @@ TEST_F(GlobalSettingsTest, StoredValuesReplaceTheirDefaults) {
     CredentialBlock password{};
     password.dataLength.set(6);
     std::memcpy(password.data, "s3cret", 6);
-    ASSERT_EQ(WriteScrambledBlock(-1, u"adminPWD", reinterpret_cast<const uint8_t*>(&password), kSeedAdminPassword),
+    ASSERT_EQ(WriteScrambledBlock(-1, "adminPWD", reinterpret_cast<const uint8_t*>(&password), kSeedAdminPassword),
               RADIO_SUCCESS);
 
     const GlobalSettings record = defaults();
@@ -305,7 +305,7 @@ TEST_F(GlobalSettingsTest, PasswordBlockWithALengthBeyondItsTextIsCarriedUnchang
     for (std::size_t i = 0; i < sizeof block; ++i) reinterpret_cast<uint8_t*>(&block)[i] = uint8_t(0x5A + 3 * i);
     ASSERT_GT(block.dataLength.getUnsigned(), 120u);
     reg.createKey(kGlobalConfig);
-    ASSERT_EQ(WriteScrambledBlock(-1, u"adminPWD", reinterpret_cast<const uint8_t*>(&block), kSeedAdminPassword),
+    ASSERT_EQ(WriteScrambledBlock(-1, "adminPWD", reinterpret_cast<const uint8_t*>(&block), kSeedAdminPassword),
               RADIO_SUCCESS);
     const std::optional<sim::RegValue> stored = reg.value(kGlobalConfig, "adminPWD");
     reg.setDword(kGlobalConfig, "RadioState", 1);

@@ -13,9 +13,9 @@ using testsupport::HandheldTest;
 using testsupport::kConfigsKey;
 
 std::string Path(int32_t index, bool scrambled) {
-    char16_t path[kConfigKeyPathUnits];
+    char path[kConfigKeyPathUnits];
     ConfigKeyPath(index, scrambled, path);
-    return testsupport::U(path);
+    return path;
 }
 
 TEST(ConfigKeyPathTest, IndexSelectsTheSubkey) {
@@ -36,9 +36,9 @@ TEST(ConfigKeyPathTest, IndexSelectsTheSubkey) {
 
 TEST(TextTest, WideningSignExtendsAndNarrowingTakesTheLowByte) {
     const char text[] = {0x43, 0x61, 0x66, char(0xE9), 0};
-    char16_t wide[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    WideChar wide[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     WidenText(text, wide, 8);
-    EXPECT_EQ(std::vector<char16_t>(wide, wide + 5), (std::vector<char16_t>{0x0043, 0x0061, 0x0066, 0xFFE9, 0}));
+    EXPECT_EQ(std::vector<WideChar>(wide, wide + 5), (std::vector<WideChar>{0x0043, 0x0061, 0x0066, 0xFFE9, 0}));
     char back[8] = {};
     NarrowText(wide, back, sizeof back);
     EXPECT_STREQ(back, text);
@@ -47,9 +47,9 @@ TEST(TextTest, WideningSignExtendsAndNarrowingTakesTheLowByte) {
 TEST(TextTest, EveryByteWidensAsASignedByteWhateverTheSignOfChar) {
     for (unsigned byte = 1; byte <= 0xFF; ++byte) {
         const char text[] = {'A', char(byte), 0};
-        char16_t wide[3] = {1, 1, 1};
+        WideChar wide[3] = {1, 1, 1};
         WidenText(text, wide, 3);
-        EXPECT_EQ(wide[1], char16_t(byte < 0x80 ? byte : 0xFF00 | byte)) << byte;
+        EXPECT_EQ(wide[1], WideChar(byte < 0x80 ? byte : 0xFF00 | byte)) << byte;
         EXPECT_EQ(wide[2], 0) << byte;
         char back[3] = {};
         NarrowText(wide, back, sizeof back);
@@ -69,39 +69,39 @@ TEST(TextTest, BoundedLength) {
 class RegistryAccessTest : public HandheldTest {};
 
 TEST_F(RegistryAccessTest, DwordUnderAMissingKeyFailsAndCreatesNothing) {
-    EXPECT_EQ(WriteConfigDword(7, u"TxPower", 5), RADIO_FAIL);
+    EXPECT_EQ(WriteConfigDword(7, "TxPower", 5), RADIO_FAIL);
     EXPECT_FALSE(reg.keyExists(Path(7, false)));
     uint32_t value = 0xDEAD;
-    EXPECT_EQ(ReadConfigDword(7, u"TxPower", &value), RADIO_FAIL);
+    EXPECT_EQ(ReadConfigDword(7, "TxPower", &value), RADIO_FAIL);
     EXPECT_EQ(value, 0xDEADu);
 }
 
 TEST_F(RegistryAccessTest, MissingOrOversizedDwordLeavesTheVariable) {
     reg.createKey(Path(-1, false));
     uint32_t value = 0xBEEF;
-    EXPECT_EQ(ReadConfigDword(-1, u"Frag", &value), RADIO_FAIL);
+    EXPECT_EQ(ReadConfigDword(-1, "Frag", &value), RADIO_FAIL);
     reg.setValue(Path(-1, false), "Frag", 4, {1, 2, 3, 4, 5});
-    EXPECT_EQ(ReadConfigDword(-1, u"Frag", &value), RADIO_FAIL);
+    EXPECT_EQ(ReadConfigDword(-1, "Frag", &value), RADIO_FAIL);
     EXPECT_EQ(value, 0xBEEFu);
     reg.setDword(Path(-1, false), "Frag", 2346);
-    EXPECT_EQ(ReadConfigDword(-1, u"frag", &value), RADIO_SUCCESS);  // names are case-insensitive
+    EXPECT_EQ(ReadConfigDword(-1, "frag", &value), RADIO_SUCCESS);  // names are case-insensitive
     EXPECT_EQ(value, 2346u);
 }
 
 TEST_F(RegistryAccessTest, TextsAreStoredWideAndReadBackNarrow) {
     reg.createKey(Path(3, false));
     const char cafe[] = {0x43, 0x61, 0x66, char(0xE9), 0};
-    ASSERT_EQ(WriteConfigString(3, u"SSID", cafe), RADIO_SUCCESS);
+    ASSERT_EQ(WriteConfigString(3, "SSID", cafe), RADIO_SUCCESS);
     EXPECT_EQ(reg.value(Path(3, false), "SSID")->data,
               (std::vector<uint8_t>{0x43, 0, 0x61, 0, 0x66, 0, 0xE9, 0xFF, 0, 0}));
     char back[33] = {};
-    ASSERT_EQ(ReadConfigString(3, u"SSID", back, sizeof back), RADIO_SUCCESS);
+    ASSERT_EQ(ReadConfigString(3, "SSID", back, sizeof back), RADIO_SUCCESS);
     EXPECT_STREQ(back, cafe);
 
-    ASSERT_EQ(WriteConfigString(3, u"ClientName", nullptr), RADIO_SUCCESS);
+    ASSERT_EQ(WriteConfigString(3, "ClientName", nullptr), RADIO_SUCCESS);
     EXPECT_EQ(reg.value(Path(3, false), "ClientName")->data.size(), 2u);
     char empty[17] = "untouched";
-    ASSERT_EQ(ReadConfigString(3, u"ClientName", empty, sizeof empty), RADIO_SUCCESS);
+    ASSERT_EQ(ReadConfigString(3, "ClientName", empty, sizeof empty), RADIO_SUCCESS);
     EXPECT_STREQ(empty, "");
 }
 
@@ -109,7 +109,7 @@ TEST_F(RegistryAccessTest, StoredTextLongerThanTheFieldIsCutWithItsTerminator) {
     reg.setString(Path(3, false), "ClientName", "twenty-characters-xx");
     char field[17];
     std::memset(field, 'Q', sizeof field);
-    ASSERT_EQ(ReadConfigString(3, u"ClientName", field, sizeof field), RADIO_SUCCESS);
+    ASSERT_EQ(ReadConfigString(3, "ClientName", field, sizeof field), RADIO_SUCCESS);
     EXPECT_EQ(std::string(field), "twenty-character");
 }
 
@@ -117,7 +117,7 @@ TEST_F(RegistryAccessTest, StoredTextWithoutTerminatorEndsWithTheData) {
     reg.setValue(Path(3, false), "SSID", 1, {'a', 0, 'b', 0, 'c', 0});
     char field[33];
     std::memset(field, 'Q', sizeof field);
-    ASSERT_EQ(ReadConfigString(3, u"SSID", field, sizeof field), RADIO_SUCCESS);
+    ASSERT_EQ(ReadConfigString(3, "SSID", field, sizeof field), RADIO_SUCCESS);
     EXPECT_STREQ(field, "abc");
 }
 
@@ -125,26 +125,26 @@ TEST_F(RegistryAccessTest, ScrambledBlocksRoundTripOnlyAtExactly128Bytes) {
     reg.createKey(Path(2, true));
     uint8_t block[128];
     for (int i = 0; i < 128; ++i) block[i] = uint8_t(i * 3);
-    ASSERT_EQ(WriteScrambledBlock(2, u"Save3", block, kSeedSave3), RADIO_SUCCESS);
+    ASSERT_EQ(WriteScrambledBlock(2, "Save3", block, kSeedSave3), RADIO_SUCCESS);
     auto stored = reg.value(Path(2, true), "Save3");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->type, 3u);
     EXPECT_EQ(stored->data.size(), 128u);
     EXPECT_NE(stored->data, std::vector<uint8_t>(block, block + 128));  // never in the clear
     uint8_t back[128] = {};
-    ASSERT_EQ(ReadScrambledBlock(2, u"Save3", back, kSeedSave3), RADIO_SUCCESS);
+    ASSERT_EQ(ReadScrambledBlock(2, "Save3", back, kSeedSave3), RADIO_SUCCESS);
     EXPECT_EQ(0, std::memcmp(back, block, 128));
 
     for (std::size_t size : {127u, 129u}) {
         reg.setValue(Path(2, true), "Save3", 3, std::vector<uint8_t>(size, 0x55));
         uint8_t untouched[128];
         std::memset(untouched, 0x11, sizeof untouched);
-        EXPECT_EQ(ReadScrambledBlock(2, u"Save3", untouched, kSeedSave3), RADIO_FAIL) << size;
+        EXPECT_EQ(ReadScrambledBlock(2, "Save3", untouched, kSeedSave3), RADIO_FAIL) << size;
         EXPECT_EQ(untouched[0], 0x11) << size;
         EXPECT_EQ(untouched[127], 0x11) << size;
     }
-    EXPECT_EQ(ReadScrambledBlock(2, u"Save3", nullptr, kSeedSave3), RADIO_FAIL);
-    EXPECT_EQ(WriteScrambledBlock(2, u"Save3", nullptr, kSeedSave3), RADIO_FAIL);
+    EXPECT_EQ(ReadScrambledBlock(2, "Save3", nullptr, kSeedSave3), RADIO_FAIL);
+    EXPECT_EQ(WriteScrambledBlock(2, "Save3", nullptr, kSeedSave3), RADIO_FAIL);
 }
 
 TEST(ScramblerTest, UnscrambleInvertsScrambleForManyBlocksAndSeeds) {

@@ -90,7 +90,7 @@ protected:
     // One exchange with "SSI1:", laid out as the library's driver channel lays it out.
     static bool request(uint32_t code, uint32_t word, uint8_t* buffer, uint32_t size) {
         platform::DeviceHandle handle;
-        if (!platform::DeviceOpen(u"SSI1:", platform::DeviceShare::None, platform::DeviceDisposition::OpenExisting,
+        if (!platform::DeviceOpen(testsupport::S("SSI1:").data(), platform::DeviceShare::None, platform::DeviceDisposition::OpenExisting,
                                   &handle))
             return false;
         znwlan::StoreLe32(buffer, word);
@@ -122,7 +122,7 @@ protected:
 
     static bool rebind(const std::vector<uint8_t>& multiString) {
         platform::DeviceHandle handle;
-        if (!platform::DeviceOpen(u"NDS0:", platform::DeviceShare::ReadWrite, platform::DeviceDisposition::OpenAlways,
+        if (!platform::DeviceOpen(testsupport::S("NDS0:").data(), platform::DeviceShare::ReadWrite, platform::DeviceDisposition::OpenAlways,
                                   &handle))
             return false;
         const bool ok = platform::DeviceControl(handle, 0x17002E, multiString.data(), uint32_t(multiString.size()),

@@ -42,7 +42,7 @@ TEST_F(StaticIpTableTest, NoProfilesWritesACountOfZeroAndNoKey) {
     EXPECT_EQ(reg.dword(kStaticIpKey, "NumConfigs"), 0u);
     EXPECT_TRUE(reg.subkeyNames(kStaticIpKey).empty());
     znwlan::StaticIpConfig found{};
-    EXPECT_FALSE(znwlan::WLAN_FindStaticIpConfig(u"", &found));
+    EXPECT_FALSE(znwlan::WLAN_FindStaticIpConfig(testsupport::S("").data(), &found));
 }
 
 TEST_F(StaticIpTableTest, NewProfileGetsADhcpEntryWithAllTenValues) {
@@ -69,9 +69,9 @@ TEST_F(StaticIpTableTest, MatchingKeyIsReadAndEmptyStringsMeanDhcp) {
     EXPECT_EQ(reg.dword(StaticKey(1), "PROFILELIST"), 7u);
     EXPECT_EQ(dhcp(2), 1u);
     znwlan::StaticIpConfig found{};
-    ASSERT_TRUE(znwlan::WLAN_FindStaticIpConfig(u"Static", &found));
+    ASSERT_TRUE(znwlan::WLAN_FindStaticIpConfig(testsupport::S("Static").data(), &found));
     EXPECT_EQ(testsupport::U(found.IPv4addr), "10.1.2.3");
-    EXPECT_FALSE(znwlan::WLAN_FindStaticIpConfig(u"static", &found));  // names are case-sensitive
+    EXPECT_FALSE(znwlan::WLAN_FindStaticIpConfig(testsupport::S("static").data(), &found));  // names are case-sensitive
 }
 
 TEST_F(StaticIpTableTest, SettingsFollowTheirProfilesWhenTheListIsRenumbered) {
@@ -90,7 +90,7 @@ TEST_F(StaticIpTableTest, SettingsFollowTheirProfilesWhenTheListIsRenumbered) {
     // The key beyond the count stays; NumConfigs hides it.
     EXPECT_EQ(name(3), "C");
     znwlan::StaticIpConfig found{};
-    EXPECT_FALSE(znwlan::WLAN_FindStaticIpConfig(u"B", &found));
+    EXPECT_FALSE(znwlan::WLAN_FindStaticIpConfig(testsupport::S("B").data(), &found));
 }
 
 TEST_F(StaticIpTableTest, UnmatchedKeyWithinTheCountIsOverwritten) {
@@ -189,7 +189,7 @@ TEST_F(StaticIpTableTest, NegativeCountsAreReadAsZero) {
         ASSERT_EQ(ZNAPIWLAN_Init(), 1);
         reg.setDword(c.key, "NumConfigs", c.stored);
         znwlan::StaticIpConfig found{};
-        EXPECT_EQ(znwlan::WLAN_FindStaticIpConfig(u"A", &found), radioNegative);
+        EXPECT_EQ(znwlan::WLAN_FindStaticIpConfig(testsupport::S("A").data(), &found), radioNegative);
     }
 }
 

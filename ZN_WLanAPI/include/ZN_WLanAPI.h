@@ -9,8 +9,13 @@
 #ifndef ZN_WLANAPI_H
 #define ZN_WLANAPI_H
 
-#include <stdint.h>
+#include "ZN_WLanAPI_stdint.h"
 
+/* Wide text is UTF-16 in ZNWCHAR units. On Windows that is wchar_t. Elsewhere it is an
+ * unsigned 16-bit unit: char16_t for C++11 and later callers, so that u"" literals can be
+ * passed, and uint16_t for C and C++03 callers, among them the library itself. The exports
+ * have C linkage, so both spellings meet the same functions with the same 16-bit units and
+ * the same structure layouts. */
 #ifdef _WIN32
 #include <wchar.h>
 typedef wchar_t ZNWCHAR;
@@ -21,10 +26,11 @@ typedef wchar_t ZNWCHAR;
 #define ZNWLAN_EXPORT __declspec(dllimport)
 #endif
 #else
-#ifndef __cplusplus
-#include <uchar.h>
-#endif
+#if defined(__cplusplus) && __cplusplus >= 201103L
 typedef char16_t ZNWCHAR;
+#else
+typedef uint16_t ZNWCHAR;
+#endif
 #define ZNWLAN_CALL
 #define ZNWLAN_EXPORT __attribute__((visibility("default")))
 #endif
@@ -112,43 +118,43 @@ ZNWLAN_EXPORT int32_t ZNWLAN_CALL ZNAPIWLAN_SetPower(uint32_t value);
 } /* extern "C" */
 #endif
 
-/* The byte layouts are part of the binary interface. */
+/* The byte layouts are part of the binary interface. A check that fails declares an array
+ * of negative size, which no C or C++ compiler accepts. */
 #ifdef __cplusplus
 #include <cstddef>
-#define ZNWLAN_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
 #else
 #include <stddef.h>
-#define ZNWLAN_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
 #endif
-ZNWLAN_STATIC_ASSERT(sizeof(ZNWCHAR) == 2, "wide text is 16-bit");
-ZNWLAN_STATIC_ASSERT(sizeof(CurrentApInfo) == 184, "CurrentApInfo size");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue1) == 0, "driverValue1");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue2) == 4, "driverValue2");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue3) == 8, "driverValue3");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue4) == 16, "driverValue4");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue5) == 20, "driverValue5");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue6) == 24, "driverValue6");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue7) == 28, "driverValue7");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, profileName) == 32, "profileName");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, statusText) == 98, "statusText");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, clientMac) == 162, "clientMac");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, clientIp) == 168, "clientIp");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, apMac) == 172, "apMac");
-ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, apIp) == 178, "apIp");
-ZNWLAN_STATIC_ASSERT(sizeof(AddConfigInfo) == 368, "AddConfigInfo size");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, SSID) == 0, "SSID");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, securityType) == 68, "securityType");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, securityKey) == 72, "securityKey");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, useDHCP) == 140, "useDHCP");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, IPv4addr) == 144, "IPv4addr");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, SubnetMask) == 176, "SubnetMask");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, Gateway) == 208, "Gateway");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, DNS1) == 240, "DNS1");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, DNS2) == 272, "DNS2");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, WINS1) == 304, "WINS1");
-ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, WINS2) == 336, "WINS2");
-ZNWLAN_STATIC_ASSERT(sizeof(ConfigNameList) == 1324, "ConfigNameList size");
-ZNWLAN_STATIC_ASSERT(offsetof(ConfigNameList, names) == 4, "names");
+#define ZNWLAN_STATIC_ASSERT(cond, name) typedef char znwlan_check_##name[(cond) ? 1 : -1]
+ZNWLAN_STATIC_ASSERT(sizeof(ZNWCHAR) == 2, ZNWCHAR_size);
+ZNWLAN_STATIC_ASSERT(sizeof(CurrentApInfo) == 184, CurrentApInfo_size);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue1) == 0, CurrentApInfo_driverValue1);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue2) == 4, CurrentApInfo_driverValue2);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue3) == 8, CurrentApInfo_driverValue3);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue4) == 16, CurrentApInfo_driverValue4);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue5) == 20, CurrentApInfo_driverValue5);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue6) == 24, CurrentApInfo_driverValue6);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, driverValue7) == 28, CurrentApInfo_driverValue7);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, profileName) == 32, CurrentApInfo_profileName);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, statusText) == 98, CurrentApInfo_statusText);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, clientMac) == 162, CurrentApInfo_clientMac);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, clientIp) == 168, CurrentApInfo_clientIp);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, apMac) == 172, CurrentApInfo_apMac);
+ZNWLAN_STATIC_ASSERT(offsetof(CurrentApInfo, apIp) == 178, CurrentApInfo_apIp);
+ZNWLAN_STATIC_ASSERT(sizeof(AddConfigInfo) == 368, AddConfigInfo_size);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, SSID) == 0, AddConfigInfo_SSID);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, securityType) == 68, AddConfigInfo_securityType);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, securityKey) == 72, AddConfigInfo_securityKey);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, useDHCP) == 140, AddConfigInfo_useDHCP);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, IPv4addr) == 144, AddConfigInfo_IPv4addr);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, SubnetMask) == 176, AddConfigInfo_SubnetMask);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, Gateway) == 208, AddConfigInfo_Gateway);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, DNS1) == 240, AddConfigInfo_DNS1);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, DNS2) == 272, AddConfigInfo_DNS2);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, WINS1) == 304, AddConfigInfo_WINS1);
+ZNWLAN_STATIC_ASSERT(offsetof(AddConfigInfo, WINS2) == 336, AddConfigInfo_WINS2);
+ZNWLAN_STATIC_ASSERT(sizeof(ConfigNameList) == 1324, ConfigNameList_size);
+ZNWLAN_STATIC_ASSERT(offsetof(ConfigNameList, names) == 4, ConfigNameList_names);
 #undef ZNWLAN_STATIC_ASSERT
 
 #endif /* ZN_WLANAPI_H */

@@ -219,7 +219,7 @@ TEST_F(BackupFilesOnPlatform, ImportWithoutAUsableFirstFileChangesNothing) {
     // A static file is there, but the import never gets as far as reading it.
     PutFile(kStaticIpFile, std::vector<uint8_t>(kStaticIpBytes, 0));
     for (const Case& c : cases) {
-        platform::FileDelete(kSummit);
+        platform::FileDelete(portable::Seam(kSummit));
         if (c.content != nullptr) PutFile(kSummit, *c.content);
         EXPECT_EQ(ZNAPIWLAN_ImportConfig(), c.result) << c.what;
         EXPECT_FALSE(KeyExists(u"Comm")) << c.what;
@@ -244,7 +244,7 @@ TEST_F(BackupFilesOnPlatform, ImportOfNoProfilesAppliesOnlyTheSettings) {
 TEST_F(BackupFilesOnPlatform, ImportWithoutTheStaticFileRestoresTheProfilesOnly) {
     SetUpConfiguration();
     ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
-    ASSERT_TRUE(platform::FileDelete(kStaticIpFile));
+    ASSERT_TRUE(platform::FileDelete(portable::Seam(kStaticIpFile)));
     Wipe();
     EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_FAIL);
     EXPECT_EQ(Dword(kConfigsKey, u"NumConfigs"), 3u);

@@ -12,7 +12,7 @@ class VolumeFiles : public portable::PlatformTest {
 protected:
     static void Write(const char16_t* path, const std::string& bytes) {
         platform::FileHandle file = 0;
-        ASSERT_TRUE(platform::FileCreate(path, &file));
+        ASSERT_TRUE(platform::FileCreate(portable::Seam(path), &file));
         uint32_t written = 0;
         EXPECT_TRUE(platform::FileWrite(file, bytes.data(), uint32_t(bytes.size()), &written));
         EXPECT_EQ(written, bytes.size());
@@ -21,7 +21,7 @@ protected:
     // The whole file, read in pieces of three bytes; nullopt when it cannot be opened.
     static std::optional<std::string> Read(const char16_t* path) {
         platform::FileHandle file = 0;
-        if (!platform::FileOpenRead(path, &file)) return std::nullopt;
+        if (!platform::FileOpenRead(portable::Seam(path), &file)) return std::nullopt;
         std::string content;
         char piece[3];
         uint32_t got = 0;
@@ -42,18 +42,18 @@ TEST_F(VolumeFiles, WrittenBytesReadBackAndCreateTruncates) {
 TEST_F(VolumeFiles, ReplaceTakesThePlaceOfTheTarget) {
     Write(kFile, "old");
     Write(kOther, "fresh");
-    EXPECT_TRUE(platform::FileReplace(kOther, kFile));
+    EXPECT_TRUE(platform::FileReplace(portable::Seam(kOther), portable::Seam(kFile)));
     EXPECT_EQ(Read(kFile), "fresh");
     EXPECT_EQ(Read(kOther), std::nullopt);
-    EXPECT_TRUE(platform::FileReplace(kFile, kOther));  // onto no target at all
+    EXPECT_TRUE(platform::FileReplace(portable::Seam(kFile), portable::Seam(kOther)));  // onto no target at all
     EXPECT_EQ(Read(kOther), "fresh");
 }
 
 TEST_F(VolumeFiles, MissingFilesCannotBeOpenedOrDeleted) {
     EXPECT_EQ(Read(kFile), std::nullopt);
-    EXPECT_FALSE(platform::FileDelete(kFile));
+    EXPECT_FALSE(platform::FileDelete(portable::Seam(kFile)));
     Write(kFile, "x");
-    EXPECT_TRUE(platform::FileDelete(kFile));
+    EXPECT_TRUE(platform::FileDelete(portable::Seam(kFile)));
     EXPECT_EQ(Read(kFile), std::nullopt);
 }
 

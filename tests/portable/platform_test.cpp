@@ -3,14 +3,20 @@
 #include "portable/platform_test.h"
 
 namespace portable {
+
+Seam::Seam(const char16_t* text) {
+    for (; *text != 0; ++text) units_.push_back(platform::WideChar(*text));
+    units_.push_back(0);
+}
+
 namespace {
 
 // Opens a key for one helper and closes it again.
 class Key {
 public:
     Key(const char16_t* path, bool create) {
-        status_ = create ? platform::RegCreateKey(path, &key_)
-                         : platform::RegOpenKey(path, platform::KeyAccess::Query, &key_);
+        status_ = create ? platform::RegCreateKey(Seam(path), &key_)
+                         : platform::RegOpenKey(Seam(path), platform::KeyAccess::Query, &key_);
     }
     ~Key() {
         if (ok()) platform::RegCloseKey(key_);
@@ -38,7 +44,7 @@ void PlatformTest::SetValue(const char16_t* path, const char16_t* name, uint32_t
                             const std::vector<uint8_t>& data) {
     Key key(path, true);
     ASSERT_TRUE(key.ok()) << "RegCreateKey failed with " << key.status();
-    EXPECT_EQ(platform::RegSetValue(key.get(), name, type, data.data(), uint32_t(data.size())), platform::kSuccess);
+    EXPECT_EQ(platform::RegSetValue(key.get(), Seam(name), type, data.data(), uint32_t(data.size())), platform::kSuccess);
 }
 
 void PlatformTest::SetDword(const char16_t* path, const char16_t* name, uint32_t value) {
@@ -49,7 +55,7 @@ void PlatformTest::SetString(const char16_t* path, const char16_t* name, const s
     SetValue(path, name, platform::kRegSz, WideBytes(text, true));
 }
 
-void PlatformTest::DeleteKey(const char16_t* path) { EXPECT_EQ(platform::RegDeleteKey(path), platform::kSuccess); }
+void PlatformTest::DeleteKey(const char16_t* path) { EXPECT_EQ(platform::RegDeleteKey(Seam(path)), platform::kSuccess); }
 
 bool PlatformTest::KeyExists(const char16_t* path) { return Key(path, false).ok(); }
 
@@ -57,7 +63,7 @@ std::optional<platform::RegType> PlatformTest::Type(const char16_t* path, const 
     Key key(path, false);
     uint32_t type = 0;
     uint32_t size = 0;
-    if (!key.ok() || platform::RegQueryValue(key.get(), name, &type, nullptr, &size) != platform::kSuccess)
+    if (!key.ok() || platform::RegQueryValue(key.get(), Seam(name), &type, nullptr, &size) != platform::kSuccess)
         return std::nullopt;
     return platform::RegType(type);
 }
@@ -66,10 +72,10 @@ std::optional<std::vector<uint8_t>> PlatformTest::Bytes(const char16_t* path, co
     Key key(path, false);
     uint32_t type = 0;
     uint32_t size = 0;
-    if (!key.ok() || platform::RegQueryValue(key.get(), name, &type, nullptr, &size) != platform::kSuccess)
+    if (!key.ok() || platform::RegQueryValue(key.get(), Seam(name), &type, nullptr, &size) != platform::kSuccess)
         return std::nullopt;
     std::vector<uint8_t> data(size);
-    if (platform::RegQueryValue(key.get(), name, &type, data.data(), &size) != platform::kSuccess) return std::nullopt;
+    if (platform::RegQueryValue(key.get(), Seam(name), &type, data.data(), &size) != platform::kSuccess) return std::nullopt;
     data.resize(size);
     return data;
 }
@@ -94,7 +100,7 @@ std::optional<std::u16string> PlatformTest::String(const char16_t* path, const c
 
 std::optional<std::vector<uint8_t>> PlatformTest::FileBytes(const char16_t* path) {
     platform::FileHandle file = 0;
-    if (!platform::FileOpenRead(path, &file)) return std::nullopt;
+    if (!platform::FileOpenRead(Seam(path), &file)) return std::nullopt;
     std::vector<uint8_t> content;
     uint8_t piece[4096];
     uint32_t got = 0;
@@ -108,7 +114,7 @@ std::optional<std::vector<uint8_t>> PlatformTest::FileBytes(const char16_t* path
 
 void PlatformTest::PutFile(const char16_t* path, const std::vector<uint8_t>& bytes) {
     platform::FileHandle file = 0;
-    ASSERT_TRUE(platform::FileCreate(path, &file));
+    ASSERT_TRUE(platform::FileCreate(Seam(path), &file));
     uint32_t written = 0;
     EXPECT_TRUE(platform::FileWrite(file, bytes.data(), uint32_t(bytes.size()), &written));
     EXPECT_EQ(written, bytes.size());

@@ -78,6 +78,17 @@ private:
     std::unique_ptr<Fresh> fresh_;
 };
 
+// Seam text from a u"" literal, for the tests that call platform.h themselves: the same
+// UTF-16 units, copied into the seam's WideChar (uint16_t on the host, wchar_t on Windows).
+class Seam {
+public:
+    explicit Seam(const char16_t* text);
+    operator const platform::WideChar*() const { return units_.data(); }
+
+private:
+    std::vector<platform::WideChar> units_;
+};
+
 // Interface text from a u"" literal: ZNWCHAR is char16_t on the host and wchar_t on
 // Windows, UTF-16 units both.
 inline const ZNWCHAR* Z(const char16_t* text) { return reinterpret_cast<const ZNWCHAR*>(text); }

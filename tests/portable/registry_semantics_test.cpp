@@ -15,8 +15,8 @@ constexpr long kSuccess = platform::kSuccess;
 // A key opened for one test step.
 class OpenKey {
 public:
-    explicit OpenKey(const char16_t* path, platform::KeyAccess access = platform::KeyAccess::All)
-        : status(platform::RegOpenKey(path, access, &key)) {}
+    explicit OpenKey(const char16_t* path, platform::KeyAccess::Value access = platform::KeyAccess::All)
+        : status(platform::RegOpenKey(portable::Seam(path), access, &key)) {}
     ~OpenKey() {
         if (status == kSuccess) platform::RegCloseKey(key);
     }
@@ -33,8 +33,8 @@ class RegistrySemantics : public portable::PlatformTest {};
 
 TEST_F(RegistrySemantics, MissingKeysAndValuesAreNotFound) {
     platform::RegKey key = 0;
-    EXPECT_EQ(platform::RegOpenKey(u"QARN\\DIPSW", platform::KeyAccess::Query, &key), platform::kFileNotFound);
-    EXPECT_EQ(platform::RegDeleteKey(u"QARN\\DIPSW"), platform::kFileNotFound);
+    EXPECT_EQ(platform::RegOpenKey(portable::Seam(u"QARN\\DIPSW"), platform::KeyAccess::Query, &key), platform::kFileNotFound);
+    EXPECT_EQ(platform::RegDeleteKey(portable::Seam(u"QARN\\DIPSW")), platform::kFileNotFound);
 
     CreateKey(u"QARN\\DIPSW");
     OpenKey open(u"QARN\\DIPSW");
@@ -42,15 +42,15 @@ TEST_F(RegistrySemantics, MissingKeysAndValuesAreNotFound) {
     uint32_t type = 77;
     uint32_t size = 4;
     auto buffer = Filled(4);
-    EXPECT_EQ(platform::RegQueryValue(open.key, u"Wifi", &type, buffer.data(), &size), platform::kFileNotFound);
+    EXPECT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"Wifi"), &type, buffer.data(), &size), platform::kFileNotFound);
     EXPECT_EQ(type, 77u);
     EXPECT_EQ(size, 4u);
     EXPECT_EQ(buffer, Filled(4));
     // Asked for the size alone, a missing value reports none.
-    EXPECT_EQ(platform::RegQueryValue(open.key, u"Wifi", &type, nullptr, &size), platform::kFileNotFound);
+    EXPECT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"Wifi"), &type, nullptr, &size), platform::kFileNotFound);
     EXPECT_EQ(type, 77u);
     EXPECT_EQ(size, 0u);
-    EXPECT_EQ(platform::RegDeleteValue(open.key, u"Wifi"), platform::kFileNotFound);
+    EXPECT_EQ(platform::RegDeleteValue(open.key, portable::Seam(u"Wifi")), platform::kFileNotFound);
 }
 
 TEST_F(RegistrySemantics, TooSmallBufferFailsAndReportsTheStoredSize) {
@@ -60,13 +60,13 @@ TEST_F(RegistrySemantics, TooSmallBufferFailsAndReportsTheStoredSize) {
     for (uint32_t offered : {0u, 4u, 11u}) {
         uint32_t size = offered;
         uint32_t type = 0;
-        EXPECT_EQ(platform::RegQueryValue(open.key, u"Name", &type, buffer.data(), &size), platform::kMoreData)
+        EXPECT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"Name"), &type, buffer.data(), &size), platform::kMoreData)
             << offered;
         EXPECT_EQ(size, 12u) << offered;
         EXPECT_EQ(type, uint32_t(platform::kRegSz)) << offered;
     }
     uint32_t size = 12;
-    EXPECT_EQ(platform::RegQueryValue(open.key, u"Name", nullptr, buffer.data(), &size), kSuccess);
+    EXPECT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"Name"), nullptr, buffer.data(), &size), kSuccess);
     EXPECT_EQ(size, 12u);
     EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + 12), WideBytes(u"hello", true));
 }
@@ -90,7 +90,7 @@ TEST_F(RegistrySemantics, ShorterValueWritesOnlyItsOwnBytes) {
         auto buffer = Filled(16);
         uint32_t size = 16;
         uint32_t type = 0;
-        ASSERT_EQ(platform::RegQueryValue(open.key, u"v", &type, buffer.data(), &size), kSuccess) << c.what;
+        ASSERT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"v"), &type, buffer.data(), &size), kSuccess) << c.what;
         EXPECT_EQ(type, c.type) << c.what;
         EXPECT_EQ(size, c.stored.size()) << c.what;
         auto expected = Filled(16);
@@ -104,7 +104,7 @@ TEST_F(RegistrySemantics, OneByteDwordFillsTheLowByteOfAPresetWord) {
     OpenKey open(u"QARN\\DIPSW", platform::KeyAccess::Query);
     uint8_t word[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     uint32_t size = sizeof word;
-    ASSERT_EQ(platform::RegQueryValue(open.key, u"Wifi", nullptr, word, &size), kSuccess);
+    ASSERT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"Wifi"), nullptr, word, &size), kSuccess);
     EXPECT_EQ(size, 1u);
     const uint8_t expected[4] = {0x02, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(std::memcmp(word, expected, 4), 0);
@@ -127,7 +127,7 @@ TEST_F(RegistrySemantics, StringStoredWithoutTerminatorGetsOneWhenThereIsRoom) {
     for (const Case& c : cases) {
         auto buffer = Filled(16);
         uint32_t size = c.offered;
-        ASSERT_EQ(platform::RegQueryValue(open.key, c.name, nullptr, buffer.data(), &size), kSuccess);
+        ASSERT_EQ(platform::RegQueryValue(open.key, portable::Seam(c.name), nullptr, buffer.data(), &size), kSuccess);
         EXPECT_EQ(size, 4u) << "the reported size stays the stored one";
         EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + 8), c.expected) << c.offered;
     }
@@ -139,22 +139,22 @@ TEST_F(RegistrySemantics, QueryWithoutDataReportsTypeAndSize) {
     OpenKey open(u"K", platform::KeyAccess::Query);
     uint32_t type = 0;
     uint32_t size = 999;
-    EXPECT_EQ(platform::RegQueryValue(open.key, u"Name", &type, nullptr, &size), kSuccess);
+    EXPECT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"Name"), &type, nullptr, &size), kSuccess);
     EXPECT_EQ(type, uint32_t(platform::kRegSz));
     EXPECT_EQ(size, 12u);
     size = 0;
-    EXPECT_EQ(platform::RegQueryValue(open.key, u"Word", nullptr, nullptr, &size), kSuccess);
+    EXPECT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"Word"), nullptr, nullptr, &size), kSuccess);
     EXPECT_EQ(size, 4u);
     uint8_t word[4];
-    EXPECT_EQ(platform::RegQueryValue(open.key, u"Word", &type, word, nullptr), platform::kInvalidParameter);
+    EXPECT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"Word"), &type, word, nullptr), platform::kInvalidParameter);
 }
 
 TEST_F(RegistrySemantics, SetWithoutDataStoresNothingUnlessTheSizeIsZero) {
     CreateKey(u"K");
     OpenKey open(u"K");
-    EXPECT_EQ(platform::RegSetValue(open.key, u"V", platform::kRegBinary, nullptr, 4), platform::kNoAccess);
+    EXPECT_EQ(platform::RegSetValue(open.key, portable::Seam(u"V"), platform::kRegBinary, nullptr, 4), platform::kNoAccess);
     EXPECT_EQ(Bytes(u"K", u"V"), std::nullopt);
-    EXPECT_EQ(platform::RegSetValue(open.key, u"V", platform::kRegBinary, nullptr, 0), kSuccess);
+    EXPECT_EQ(platform::RegSetValue(open.key, portable::Seam(u"V"), platform::kRegBinary, nullptr, 0), kSuccess);
     EXPECT_EQ(Bytes(u"K", u"V"), std::vector<uint8_t>{});
 }
 
@@ -165,28 +165,28 @@ TEST_F(RegistrySemantics, DeletingAKeyTakesItsSubkeysAndValues) {
     SetString(u"Comm\\SDCCF10G1\\Parms\\Configs\\Config02", u"ConfigName", u"B");
     SetDword(u"Comm\\SDCCF10G1\\Parms\\ConfigsToo", u"Kept", 1);
 
-    EXPECT_EQ(platform::RegDeleteKey(u"Comm\\SDCCF10G1\\Parms\\Configs"), kSuccess);
+    EXPECT_EQ(platform::RegDeleteKey(portable::Seam(u"Comm\\SDCCF10G1\\Parms\\Configs")), kSuccess);
     for (const char16_t* gone : {u"Comm\\SDCCF10G1\\Parms\\Configs", u"Comm\\SDCCF10G1\\Parms\\Configs\\Config01",
                                  u"Comm\\SDCCF10G1\\Parms\\Configs\\Config01\\Deeper\\Still"})
         EXPECT_FALSE(KeyExists(gone));
     EXPECT_TRUE(KeyExists(u"Comm\\SDCCF10G1\\Parms"));
     EXPECT_EQ(Dword(u"Comm\\SDCCF10G1\\Parms\\ConfigsToo", u"Kept"), 1u);
-    EXPECT_EQ(platform::RegDeleteKey(u"Comm\\SDCCF10G1\\Parms\\Configs"), platform::kFileNotFound);
+    EXPECT_EQ(platform::RegDeleteKey(portable::Seam(u"Comm\\SDCCF10G1\\Parms\\Configs")), platform::kFileNotFound);
 }
 
 TEST_F(RegistrySemantics, HandleOfADeletedKeyStaysDeadWhenTheKeyIsMadeAgain) {
     SetDword(u"K\\Sub", u"V", 1);
     OpenKey open(u"K\\Sub");
     ASSERT_EQ(open.status, kSuccess);
-    ASSERT_EQ(platform::RegDeleteKey(u"K"), kSuccess);
+    ASSERT_EQ(platform::RegDeleteKey(portable::Seam(u"K")), kSuccess);
     const uint8_t word[4] = {2, 0, 0, 0};
-    EXPECT_EQ(platform::RegSetValue(open.key, u"V", platform::kRegDword, word, 4), platform::kKeyDeleted);
+    EXPECT_EQ(platform::RegSetValue(open.key, portable::Seam(u"V"), platform::kRegDword, word, 4), platform::kKeyDeleted);
     SetDword(u"K\\Sub", u"V", 3);
     uint8_t read[4];
     uint32_t size = 4;
-    EXPECT_EQ(platform::RegQueryValue(open.key, u"V", nullptr, read, &size), platform::kKeyDeleted);
-    EXPECT_EQ(platform::RegSetValue(open.key, u"V", platform::kRegDword, word, 4), platform::kKeyDeleted);
-    EXPECT_EQ(platform::RegDeleteValue(open.key, u"V"), platform::kKeyDeleted);
+    EXPECT_EQ(platform::RegQueryValue(open.key, portable::Seam(u"V"), nullptr, read, &size), platform::kKeyDeleted);
+    EXPECT_EQ(platform::RegSetValue(open.key, portable::Seam(u"V"), platform::kRegDword, word, 4), platform::kKeyDeleted);
+    EXPECT_EQ(platform::RegDeleteValue(open.key, portable::Seam(u"V")), platform::kKeyDeleted);
     EXPECT_EQ(Dword(u"K\\Sub", u"V"), 3u);
 }
 
@@ -248,14 +248,14 @@ TEST_F(RegistrySemantics, EmptyStringsAndTheUnnamedValue) {
 
 TEST_F(RegistrySemantics, CreateMakesMissingParentsAndOpensAnExistingKey) {
     platform::RegKey key = 0;
-    ASSERT_EQ(platform::RegCreateKey(u"QARN\\StaticIP\\Configs1", &key), kSuccess);
+    ASSERT_EQ(platform::RegCreateKey(portable::Seam(u"QARN\\StaticIP\\Configs1"), &key), kSuccess);
     const uint8_t word[4] = {1, 0, 0, 0};
-    EXPECT_EQ(platform::RegSetValue(key, u"DHCPenable", platform::kRegDword, word, 4), kSuccess);
+    EXPECT_EQ(platform::RegSetValue(key, portable::Seam(u"DHCPenable"), platform::kRegDword, word, 4), kSuccess);
     platform::RegCloseKey(key);
     EXPECT_TRUE(KeyExists(u"QARN"));
     EXPECT_TRUE(KeyExists(u"QARN\\StaticIP"));
 
-    ASSERT_EQ(platform::RegCreateKey(u"qarn\\staticip\\CONFIGS1", &key), kSuccess);
+    ASSERT_EQ(platform::RegCreateKey(portable::Seam(u"qarn\\staticip\\CONFIGS1"), &key), kSuccess);
     platform::RegCloseKey(key);
     EXPECT_EQ(Dword(u"QARN\\StaticIP\\Configs1", u"DHCPenable"), 1u);
 }
@@ -270,21 +270,21 @@ TEST_F(RegistrySemantics, OverwritingAValueReplacesItsTypeAndSize) {
 TEST_F(RegistrySemantics, PathSyntax) {
     SetDword(u"A\\B", u"V", 1);
     platform::RegKey key = 0;
-    EXPECT_EQ(platform::RegOpenKey(u"A\\B\\", platform::KeyAccess::Query, &key), kSuccess);
+    EXPECT_EQ(platform::RegOpenKey(portable::Seam(u"A\\B\\"), platform::KeyAccess::Query, &key), kSuccess);
     platform::RegCloseKey(key);
-    EXPECT_EQ(platform::RegOpenKey(u"\\A\\B", platform::KeyAccess::Query, &key), platform::kBadPathname);
-    EXPECT_EQ(platform::RegCreateKey(u"\\A\\C", &key), platform::kBadPathname);
+    EXPECT_EQ(platform::RegOpenKey(portable::Seam(u"\\A\\B"), platform::KeyAccess::Query, &key), platform::kBadPathname);
+    EXPECT_EQ(platform::RegCreateKey(portable::Seam(u"\\A\\C"), &key), platform::kBadPathname);
     EXPECT_FALSE(KeyExists(u"A\\C"));
-    EXPECT_EQ(platform::RegDeleteKey(u"\\A"), platform::kBadPathname);
+    EXPECT_EQ(platform::RegDeleteKey(portable::Seam(u"\\A")), platform::kBadPathname);
     EXPECT_TRUE(KeyExists(u"A\\B"));
 
     // Windows takes key names of up to 255 units (Wine one more); far longer is refused.
     const std::u16string longest(255, u'k');
     const std::u16string tooLong(300, u'k');
-    ASSERT_EQ(platform::RegCreateKey((u"A\\" + longest).c_str(), &key), kSuccess);
+    ASSERT_EQ(platform::RegCreateKey(portable::Seam((u"A\\" + longest).c_str()), &key), kSuccess);
     platform::RegCloseKey(key);
-    EXPECT_EQ(platform::RegCreateKey((u"A\\" + tooLong).c_str(), &key), platform::kInvalidParameter);
-    EXPECT_EQ(platform::RegOpenKey((u"A\\" + tooLong).c_str(), platform::KeyAccess::Query, &key),
+    EXPECT_EQ(platform::RegCreateKey(portable::Seam((u"A\\" + tooLong).c_str()), &key), platform::kInvalidParameter);
+    EXPECT_EQ(platform::RegOpenKey(portable::Seam((u"A\\" + tooLong).c_str()), platform::KeyAccess::Query, &key),
               platform::kInvalidParameter);
 }
 

@@ -11,6 +11,9 @@ import re
 import struct
 import sys
 
+from pe_image import (IMAGE_FILE_MACHINE_AMD64, IMAGE_FILE_MACHINE_I386, IMAGE_SCN_MEM_EXECUTE, PE32,
+                      PE32_PLUS, Image)
+
 # Ordinals follow the alphabetical order of the names; applications may import by number.
 EXPECTED = [
     (1, "ZNAPIWLAN_ActiveConfig"),
@@ -31,15 +34,6 @@ EXPECTED = [
     (16, "ZNAPIWLAN_SetPower"),
 ]
 
-IMAGE_FILE_MACHINE_I386 = 0x14C
-IMAGE_FILE_MACHINE_AMD64 = 0x8664
-PE32 = 0x10B
-PE32_PLUS = 0x20B
-# Where the data directories start in the optional header; the export directory is the
-# first of them.
-DATA_DIRECTORIES = {PE32: 96, PE32_PLUS: 112}
-IMAGE_SCN_MEM_EXECUTE = 0x20000000
-
 failures = []
 
 
@@ -47,49 +41,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
     return condition
-
-
-class Image:
-    def __init__(self, data):
-        self.data = data
-        if data[:2] != b"MZ":
-            raise ValueError("no DOS header")
-        pe = struct.unpack_from("<I", data, 0x3C)[0]
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise ValueError("no PE signature")
-        self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
-        optional = pe + 24
-        self.magic = struct.unpack_from("<H", data, optional)[0]
-        if self.magic not in DATA_DIRECTORIES:
-            raise ValueError("optional header magic 0x%x is neither PE32 nor PE32+" % self.magic)
-        self.export_rva, self.export_size = struct.unpack_from(
-            "<II", data, optional + DATA_DIRECTORIES[self.magic])
-        self.sections = []
-        table = optional + optional_size
-        for i in range(sections):
-            name, vsize, rva, rawsize, rawptr = struct.unpack_from("<8sIIII", data, table + 40 * i)
-            flags = struct.unpack_from("<I", data, table + 40 * i + 36)[0]
-            self.sections.append((name.rstrip(b"\0").decode(), rva, max(vsize, rawsize), rawptr, flags))
-
-    def section_of(self, rva):
-        for section in self.sections:
-            if section[1] <= rva < section[1] + section[2]:
-                return section
-        raise ValueError("RVA 0x%x lies in no section" % rva)
-
-    def offset(self, rva):
-        _, start, _, raw, _ = self.section_of(rva)
-        return raw + rva - start
-
-    def u32(self, rva):
-        return struct.unpack_from("<I", self.data, self.offset(rva))[0]
-
-    def u16(self, rva):
-        return struct.unpack_from("<H", self.data, self.offset(rva))[0]
-
-    def text(self, rva):
-        start = self.offset(rva)
-        return self.data[start:self.data.index(b"\0", start)].decode("ascii")
 
 
 def check_dll(path):

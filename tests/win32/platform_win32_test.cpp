@@ -1,9 +1,12 @@
 // What the Windows seam adds to the Win32 calls: the access rights it asks for, the device
-// namespace it opens drivers in, the window procedure trampoline and the adapter list.
+// namespace it opens drivers in, the window procedure trampolines, the debug print, the
+// replace of a file and the adapter list. In the Windows CE flavour the same tests run over
+// the test coredll.dll.
 #include <string>
 #include <vector>
 
 #include "portable/platform_test.h"
+#include "win32/debug_output_capture.h"
 #include "win32/library_under_test.h"
 
 #include <iphlpapi.h>
@@ -12,26 +15,33 @@ namespace {
 
 class Win32Seam : public portable::PlatformTest {};
 
-TEST_F(Win32Seam, KeysOpenedForQueryRefuseChanges) {
+// Desktop Windows enforces the access mask of an open, so a key opened for queries refuses
+// changes there. Windows CE supports no mask (the library passes 0): such a key takes them.
+TEST_F(Win32Seam, KeysOpenedForQueryRefuseChangesOnTheDesktopOnly) {
+#ifdef ZNWLAN_WINDOWS_CE
+    const long refused = platform::kSuccess;
+#else
+    const long refused = platform::kAccessDenied;
+#endif
     SetDword(u"QARN\\WirelessPower", u"WLANPower", 1);
     const uint8_t word[4] = {2, 0, 0, 0};
     platform::RegKey key = 0;
-    ASSERT_EQ(platform::RegOpenKey(u"QARN\\WirelessPower", platform::KeyAccess::Query, &key), platform::kSuccess);
+    ASSERT_EQ(platform::RegOpenKey(L"QARN\\WirelessPower", platform::KeyAccess::Query, &key), platform::kSuccess);
     uint32_t size = 4;
     uint8_t read[4];
-    EXPECT_EQ(platform::RegQueryValue(key, u"WLANPower", nullptr, read, &size), platform::kSuccess);
-    EXPECT_EQ(platform::RegSetValue(key, u"WLANPower", platform::kRegDword, word, 4), platform::kAccessDenied);
-    EXPECT_EQ(platform::RegDeleteValue(key, u"WLANPower"), platform::kAccessDenied);
+    EXPECT_EQ(platform::RegQueryValue(key, L"WLANPower", nullptr, read, &size), platform::kSuccess);
+    EXPECT_EQ(platform::RegSetValue(key, L"WLANPower", platform::kRegDword, word, 4), refused);
+    EXPECT_EQ(platform::RegDeleteValue(key, L"WLANPower"), refused);
     platform::RegCloseKey(key);
-    ASSERT_EQ(platform::RegOpenKey(u"QARN\\WirelessPower", platform::KeyAccess::All, &key), platform::kSuccess);
-    EXPECT_EQ(platform::RegSetValue(key, u"WLANPower", platform::kRegDword, word, 4), platform::kSuccess);
+    ASSERT_EQ(platform::RegOpenKey(L"QARN\\WirelessPower", platform::KeyAccess::All, &key), platform::kSuccess);
+    EXPECT_EQ(platform::RegSetValue(key, L"WLANPower", platform::kRegDword, word, 4), platform::kSuccess);
     platform::RegCloseKey(key);
     EXPECT_EQ(Dword(u"QARN\\WirelessPower", u"WLANPower"), 2u);
 }
 
 TEST_F(Win32Seam, DeletingAnEmptyPathIsRefused) {
     SetDword(u"QARN\\DIPSW", u"Wifi", 0);
-    EXPECT_EQ(platform::RegDeleteKey(u""), platform::kAccessDenied);
+    EXPECT_EQ(platform::RegDeleteKey(L""), platform::kAccessDenied);
     EXPECT_EQ(platform::RegDeleteKey(nullptr), platform::kAccessDenied);
     EXPECT_EQ(Dword(u"QARN\\DIPSW", u"Wifi"), 0u);
 }
@@ -41,13 +51,70 @@ TEST_F(Win32Seam, DriverNamesOpenInTheDeviceNamespaceAndCreateNoFile) {
     // the current folder, even for an open that would create one.
     ::SetCurrentDirectoryW(L"C:\\Nand");
     platform::DeviceHandle device = 0;
-    EXPECT_FALSE(platform::DeviceOpen(u"SSI1:", platform::DeviceShare::ReadWrite,
+    EXPECT_FALSE(platform::DeviceOpen(L"SSI1:", platform::DeviceShare::ReadWrite,
                                       platform::DeviceDisposition::OpenExisting, &device));
-    EXPECT_FALSE(platform::DeviceOpen(u"NDS0:", platform::DeviceShare::None, platform::DeviceDisposition::OpenAlways,
+    EXPECT_FALSE(platform::DeviceOpen(L"NDS0:", platform::DeviceShare::None, platform::DeviceDisposition::OpenAlways,
                                       &device));
     for (const wchar_t* name : {L"SSI1", L"SSI1:", L"NDS0", L"NDS0:"})
         EXPECT_EQ(::GetFileAttributesW(name), INVALID_FILE_ATTRIBUTES) << name;
     ::SetCurrentDirectoryW(L"C:\\");
+}
+
+// A file's bytes through the seam; false when the file cannot be written.
+bool PutBytes(const wchar_t* path, const std::string& bytes) {
+    platform::FileHandle file = 0;
+    if (!platform::FileCreate(path, &file)) return false;
+    uint32_t written = 0;
+    const bool done = platform::FileWrite(file, bytes.data(), uint32_t(bytes.size()), &written);
+    return platform::FileClose(file) && done && written == bytes.size();
+}
+
+std::string Content(const wchar_t* path) {
+    platform::FileHandle file = 0;
+    if (!platform::FileOpenRead(path, &file)) return "(none)";
+    char bytes[16];
+    uint32_t got = 0;
+    platform::FileRead(file, bytes, sizeof bytes, &got);
+    platform::FileClose(file);
+    return std::string(bytes, got);
+}
+
+// A replace that cannot take the target's place (another program has it open, unshared)
+// fails and leaves both files as they were: on Windows CE, where the replace is a delete and
+// a move, the delete is refused before anything changes.
+TEST_F(Win32Seam, AReplaceOntoATargetHeldOpenChangesNeitherFile) {
+    ASSERT_TRUE(PutBytes(L"\\Nand\\target.cfg", "old\n"));
+    ASSERT_TRUE(PutBytes(L"\\Nand\\target.cfg.new", "new\n"));
+    platform::FileHandle held = 0;
+    ASSERT_TRUE(platform::FileOpenRead(L"\\Nand\\target.cfg", &held));
+    EXPECT_FALSE(platform::FileReplace(L"\\Nand\\target.cfg.new", L"\\Nand\\target.cfg"));
+    platform::FileClose(held);
+    EXPECT_EQ(Content(L"\\Nand\\target.cfg"), "old\n");
+    EXPECT_EQ(Content(L"\\Nand\\target.cfg.new"), "new\n");
+    EXPECT_TRUE(platform::FileReplace(L"\\Nand\\target.cfg.new", L"\\Nand\\target.cfg"));
+    EXPECT_EQ(Content(L"\\Nand\\target.cfg"), "new\n");
+}
+
+// A debug text arrives as it was given: never taken as a format ("%" stays), whole, and on
+// Windows CE in pieces that the kernel debug print's buffer of fewer than 128 units takes.
+TEST_F(Win32Seam, ADebugTextOfAnyLengthArrivesWholeAndUnformatted) {
+    std::wstring text = L"100% of %s and %d: ";
+    while (text.size() < 300) text += L"0123456789";
+    text += L"\r\n";
+    std::vector<std::u16string> lines;
+    {
+        win32test::DebugOutputCapture capture;
+        platform::DebugPrint(text.c_str());
+        lines = capture.lines();
+    }
+    std::u16string joined;
+    for (const std::u16string& line : lines) {
+        joined += line;
+#ifdef ZNWLAN_WINDOWS_CE
+        EXPECT_LT(line.size(), 128u);
+#endif
+    }
+    EXPECT_EQ(joined, std::u16string(text.begin(), text.end()));
 }
 
 struct Recorded {
@@ -68,7 +135,7 @@ std::intptr_t RecordingProcedure(void* window, uint32_t message, std::uintptr_t 
 }
 
 TEST_F(Win32Seam, WindowProcedureGetsEveryArgumentAndItsResultGoesBack) {
-    const platform::WindowClass windowClass{0, &RecordingProcedure, 0, 0, nullptr, u"ZNWlanTestClass"};
+    const platform::WindowClass windowClass{0, &RecordingProcedure, 0, 0, nullptr, L"ZNWlanTestClass"};
     ASSERT_TRUE(platform::RegisterWindowClass(windowClass));
     EXPECT_FALSE(platform::RegisterWindowClass(windowClass));  // exists already
     const HWND window =

@@ -57,7 +57,9 @@ struct PlatformTest::Fresh {
         ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
         if (scratch != nullptr) ::RegCloseKey(scratch);
         ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, path);
-        ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kTestRoot);  // only once no other run has a key there
+        // Only once no other run has a key there. (Not RegDeleteKeyW: in the Windows CE build
+        // that name is the test coredll.dll's, which takes the subkeys along as CE does.)
+        ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kTestRoot, 0, 0);
     }
 
     Fresh(const Fresh&) = delete;

@@ -12,28 +12,24 @@ std::string FromCodePage(const char* text, std::size_t bytes) {
     const std::size_t length = strnlen(text, bytes);
     if (length == 0) return {};
     // A single-byte code page gives one unit per byte.
-    std::vector<char16_t> wide(length);
+    std::vector<platform::WideChar> wide(length);
     if (platform::AnsiToWide(text, int(length), wide.data(), int(length)) == 0) return {};
-    return FromWide(wide.data(), length);
+    return FromWide(sim::BoundedText(wide.data(), length));
 }
 
-std::string FromWide(const char16_t* text, std::size_t units) {
-    std::size_t length = 0;
-    while (length < units && text[length] != 0) ++length;
-    return sim::Utf16ToUtf8(std::u16string_view(text, length));
-}
+std::string FromWide(std::u16string_view text) { return sim::Utf16ToUtf8(text.substr(0, text.find(u'\0'))); }
 
-std::string FromStoredWide(const char16_t* text, std::size_t units) {
-    std::vector<char16_t> wide;
-    for (std::size_t i = 0; i < units && text[i] != 0; ++i) {
-        char16_t unit = text[i];
+std::string FromStoredWide(std::u16string_view text) {
+    std::u16string wide;
+    for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
+        platform::WideChar unit = text[i];
         if (unit >= 0xFF80) {
             const char byte = char(unit & 0xFF);
             platform::AnsiToWide(&byte, 1, &unit, 1);
         }
-        wide.push_back(unit);
+        wide.push_back(char16_t(unit));
     }
-    return FromWide(wide.data(), wide.size());
+    return FromWide(wide);
 }
 
 std::optional<std::u16string> DecodeUtf8(std::string_view utf8) {
@@ -76,11 +72,12 @@ std::u16string Wide(const std::string& utf8) { return DecodeUtf8(utf8).value_or(
 bool CodePageHolds(const std::u16string& text) {
     if (text.empty()) return true;
     std::vector<char> narrow(text.size() * 2 + 1);
-    const int bytes = platform::WideToAnsi(text.data(), int(text.size()), narrow.data(), int(narrow.size()));
+    const std::vector<platform::WideChar> wide = sim::ToSeam(text);
+    const int bytes = platform::WideToAnsi(wide.data(), int(text.size()), narrow.data(), int(narrow.size()));
     if (bytes <= 0) return false;
-    std::vector<char16_t> back(static_cast<std::size_t>(bytes));
+    std::vector<platform::WideChar> back(static_cast<std::size_t>(bytes));
     if (platform::AnsiToWide(narrow.data(), bytes, back.data(), bytes) != bytes) return false;
-    return std::u16string(back.begin(), back.end()) == text;
+    return sim::BoundedText(back.data(), back.size()) == text;
 }
 
 std::size_t CodePoints(std::string_view utf8) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "sim/seam_text.h"
+
 namespace znwlan_cli {
 
 // Narrow device text of at most `bytes` bytes (up to its terminator), converted with the
@@ -19,20 +21,21 @@ std::string FromCodePage(const char (&field)[N]) {
     return FromCodePage(field, N);
 }
 
-// Wide text up to its terminator or `units`; an unpaired surrogate becomes U+FFFD.
-std::string FromWide(const char16_t* text, std::size_t units);
-template <std::size_t N>
-std::string FromWide(const char16_t (&field)[N]) {
-    return FromWide(field, N);
+// Wide text up to its terminator: the exports' char16_t or the core's WideChar, bounded by
+// the field. An unpaired surrogate becomes U+FFFD.
+std::string FromWide(std::u16string_view text);
+template <class Unit, std::size_t N>
+std::string FromWide(const Unit (&field)[N]) {
+    return FromWide(sim::BoundedText(field, N));
 }
 
 // Wide text as the library's static IP table and the driver's registry keep a profile's
 // name: each code-page byte widened by sign extension, so that bytes from 0x80 come as
 // units from 0xFF80. Those go through the code page; other units are UTF-16 as they are.
-std::string FromStoredWide(const char16_t* text, std::size_t units);
-template <std::size_t N>
-std::string FromStoredWide(const char16_t (&field)[N]) {
-    return FromStoredWide(field, N);
+std::string FromStoredWide(std::u16string_view text);
+template <class Unit, std::size_t N>
+std::string FromStoredWide(const Unit (&field)[N]) {
+    return FromStoredWide(sim::BoundedText(field, N));
 }
 
 // The UTF-16 of well-formed UTF-8; none for anything else (a stray byte, an overlong form,

@@ -90,7 +90,7 @@ std::vector<StoredProfile> StoredProfiles() {
 
 std::optional<StoredProfile> FindProfile(const std::string& utf8Name) {
     char narrow[znwlan::kInterfaceNameBytes];
-    if (!znwlan::InterfaceNameToNarrow(Wide(utf8Name).c_str(), narrow)) return std::nullopt;
+    if (!znwlan::InterfaceNameToNarrow(sim::ToSeam(Wide(utf8Name)).data(), narrow)) return std::nullopt;
     for (const StoredProfile& profile : StoredProfiles())
         if (std::strncmp(profile.record.ConfigName, narrow, sizeof narrow) == 0) return profile;
     return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<StoredProfile> FindProfile(const std::string& utf8Name) {
 std::optional<znwlan::StaticIpConfig> StaticSetting(const znwlan::RadioConfig& record) {
     char name[znwlan::kInterfaceNameBytes] = {};
     std::memcpy(name, record.ConfigName, strnlen(record.ConfigName, sizeof name - 1));
-    char16_t tableName[33];
+    znwlan::WideChar tableName[33];
     znwlan::StaticIpProfileName(name, tableName);
     znwlan::StaticIpConfig setting;
     std::memset(&setting, 0, sizeof setting);

@@ -38,7 +38,7 @@ nlohmann::json Global(const znwlan::GlobalSettings& g, bool showSecrets) {
     nlohmann::json out = nlohmann::json::object();
     for (std::size_t i = 0; i < znwlan::kGlobalSettingsFieldCount; ++i) {
         const auto& f = znwlan::kGlobalSettingsFields[i];
-        out[FromWide(f.name, 64)] = (g.*f.field).get();
+        out[f.name] = (g.*f.field).get();
     }
     out["certPath"] = FromCodePage(g.certPath);
     const uint32_t length = g.adminPWD.dataLength.getUnsigned();

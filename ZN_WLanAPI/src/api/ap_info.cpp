@@ -1,11 +1,12 @@
 // ZNAPIWLAN_GetCurrentAPInfo: one snapshot of the connection in the caller's record.
-#include <cstdio>
 #include <cstring>
 
 #include "ZN_WLanAPI.h"
 #include "api/export_call.h"
 #include "api/module_gate.h"
 #include "common/interface_text.h"
+#include "common/text_builder.h"
+#include "common/wide_name.h"
 #include "driver/radio_status.h"
 
 using namespace znwlan;
@@ -17,8 +18,9 @@ const char* const kStateTexts[] = {"NOT_INSERTED", "NOT_ASSOCIATED", "ASSOCIATED
 
 void WriteStatusText(int32_t state, ZNWCHAR (&text)[32]) {
     char narrow[32];
-    if (state >= 0 && state <= 6) std::snprintf(narrow, sizeof narrow, "%s", kStateTexts[state]);
-    else std::snprintf(narrow, sizeof narrow, "ERROR:%d", int(state));
+    TextBuilder status(narrow, sizeof narrow);
+    if (state >= 0 && state <= 6) status.text(kStateTexts[state]);
+    else status.text("ERROR:").number(state);
     std::size_t i = 0;
     for (; narrow[i] != 0; ++i) text[i] = ZNWCHAR(narrow[i]);
     for (; i < 32; ++i) text[i] = 0;
@@ -30,7 +32,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentAPInfo(CurrentApInfo* info) {
     ExportCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (info == nullptr) return RADIO_FAIL;
+    if (info == NULL) return RADIO_FAIL;
     RadioStatus status;
     GetRadioStatus(&status);
 
@@ -43,7 +45,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentAPInfo(CurrentApInfo* info) {
     info->driverValue6 = status.driverValue6.get();
     info->driverValue7 = status.driverValue7.get();
     WriteStatusText(status.state.get(), info->statusText);
-    char16_t name[33] = {};
+    WideChar name[33] = {};
     NarrowToInterface(status.profileName, name, 33);
     std::memcpy(info->profileName, name, sizeof info->profileName);
     std::memcpy(info->clientMac, status.clientMac, sizeof info->clientMac);

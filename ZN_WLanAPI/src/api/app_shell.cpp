@@ -4,6 +4,7 @@
 #include "api/app_shell.h"
 
 #include "common/debug_text.h"
+#include "common/wide_name.h"
 #include "platform/platform.h"
 
 namespace znwlan {
@@ -13,27 +14,28 @@ namespace {
 // and an end whose result goes back to the platform.
 class ApplicationObject {
 public:
-    virtual ~ApplicationObject() = default;
+    virtual ~ApplicationObject() {}
     virtual bool InitInstance() { return true; }
     virtual int ExitInstance() { return 0; }
 };
 
-std::intptr_t WindowProcedure(void* window, uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+intptr_t WindowProcedure(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return platform::DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 class WlanDllApp : public ApplicationObject {
 public:
-    bool InitInstance() override {
+    virtual bool InitInstance() {
         ApplicationObject::InitInstance();
-        const platform::WindowClass windowClass{0, &WindowProcedure, 0, 0, nullptr, u"ZN_WLANDLL"};
+        const WideName className("ZN_WLANDLL");
+        const platform::WindowClass windowClass = {0, &WindowProcedure, 0, 0, NULL, className};
         // A failed registration (the class may exist already) changes nothing.
         platform::RegisterWindowClass(windowClass);
         return true;
     }
 
-    int ExitInstance() override {
-        DebugPrintParts(u"----> [ZN_WLANDLL][ExitInstance]\r\n");
+    virtual int ExitInstance() {
+        DebugPrintLine("----> [ZN_WLANDLL][ExitInstance]\r\n");
         return ApplicationObject::ExitInstance();
     }
 };

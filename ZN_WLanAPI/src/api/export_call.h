@@ -14,10 +14,11 @@ public:
     }
     // False: the platform cannot give this call a device; the export fails at once.
     bool deviceReady() const { return deviceReady_; }
-    ExportCall(const ExportCall&) = delete;
-    ExportCall& operator=(const ExportCall&) = delete;
 
 private:
+    ExportCall(const ExportCall&);
+    ExportCall& operator=(const ExportCall&);
+
     const bool deviceReady_;
 };
 

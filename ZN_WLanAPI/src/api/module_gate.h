@@ -2,7 +2,7 @@
 // closes the gate at the head of twelve exports, and the client-name counter.
 #pragma once
 
-#include <cstdint>
+#include "ZN_WLanAPI_stdint.h"
 
 namespace znwlan {
 

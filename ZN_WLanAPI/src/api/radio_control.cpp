@@ -13,9 +13,9 @@ using namespace znwlan;
 
 namespace {
 
-constexpr int kWaitSteps = 10;  // one wait: ten steps of 100 ms, about a second
-constexpr int kAttempts = 3;
-constexpr int kPolls = 3;
+const int kWaitSteps = 10;  // one wait: ten steps of 100 ms, about a second
+const int kAttempts = 3;
+const int kPolls = 3;
 
 // The stored state, or 1 when none is stored: what was last asked for, not a measurement.
 int32_t ReadRadioState() {

@@ -2,18 +2,21 @@
 // the registry and the backup files. Always through these, never through a pointer cast.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <cstring>
+
+#include "ZN_WLanAPI_stdint.h"
+#include "common/compile_check.h"
 
 namespace znwlan {
 
 inline uint32_t LoadLe32(const void* at) {
-    const auto* b = static_cast<const uint8_t*>(at);
+    const uint8_t* b = static_cast<const uint8_t*>(at);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
 inline void StoreLe32(void* at, uint32_t value) {
-    auto* b = static_cast<uint8_t*>(at);
+    uint8_t* b = static_cast<uint8_t*>(at);
     b[0] = uint8_t(value);
     b[1] = uint8_t(value >> 8);
     b[2] = uint8_t(value >> 16);
@@ -29,6 +32,12 @@ struct Le32 {
     void set(int32_t value) { StoreLe32(bytes, uint32_t(value)); }
     void setUnsigned(uint32_t value) { StoreLe32(bytes, value); }
 };
-static_assert(sizeof(Le32) == 4 && alignof(Le32) == 1, "Le32 is a plain 4-byte field");
+ZNWLAN_COMPILE_CHECK(sizeof(Le32) == 4, Le32_is_4_bytes);
+// Byte aligned: a field right after a single byte starts at offset 1.
+struct Le32AfterOneByte {
+    uint8_t before;
+    Le32 field;
+};
+ZNWLAN_COMPILE_CHECK(offsetof(Le32AfterOneByte, field) == 1, Le32_is_byte_aligned);
 
 }  // namespace znwlan

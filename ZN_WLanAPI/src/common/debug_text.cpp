@@ -1,18 +1,28 @@
 #include "common/debug_text.h"
 
 #include <cstddef>
-#include <initializer_list>
 
 #include "platform/platform.h"
 
 namespace znwlan {
+namespace {
 
-void DebugPrintParts(const char16_t* first, const char16_t* second, const char16_t* third) {
-    char16_t line[256];
+const std::size_t kLineUnits = 256;
+
+void AppendAscii(WideChar (&line)[kLineUnits], std::size_t& at, const char* text) {
+    for (; *text != 0 && at + 1 < kLineUnits; ++text) line[at++] = WideChar(*text);
+}
+
+}  // namespace
+
+void DebugPrintLine(const char* text) { DebugPrintValue(text, NULL, ""); }
+
+void DebugPrintValue(const char* before, const WideChar* value, const char* after) {
+    WideChar line[kLineUnits];
     std::size_t at = 0;
-    for (const char16_t* part : {first, second, third})
-        for (const char16_t* c = part; c != nullptr && *c != 0 && at + 1 < sizeof line / sizeof line[0]; ++c)
-            line[at++] = *c;
+    AppendAscii(line, at, before);
+    for (const WideChar* c = value; c != NULL && *c != 0 && at + 1 < kLineUnits; ++c) line[at++] = *c;
+    AppendAscii(line, at, after);
     line[at] = 0;
     platform::DebugPrint(line);
 }

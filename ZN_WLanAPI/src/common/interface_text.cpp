@@ -2,17 +2,18 @@
 
 #include <cstring>
 
+#include "common/wide_name.h"
 #include "platform/platform.h"
 
 namespace znwlan {
 
-std::size_t BoundedWideLength(const char16_t* text, std::size_t limit) {
+std::size_t BoundedWideLength(const WideChar* text, std::size_t limit) {
     std::size_t n = 0;
     while (n < limit && text[n] != 0) ++n;
     return n;
 }
 
-bool InterfaceToNarrow(const char16_t* text, char* narrow, std::size_t bytes) {
+bool InterfaceToNarrow(const WideChar* text, char* narrow, std::size_t bytes) {
     std::memset(narrow, 0, bytes);
     if (platform::WideToAnsi(text, -1, narrow, int(bytes)) == 0) {
         std::memset(narrow, 0, bytes);
@@ -27,15 +28,15 @@ namespace {
 // place of a character the code page lacks, and reports nothing: not even the flag for its
 // default character tells of a look-alike. Only a text that converts back to the very same
 // units was converted exactly.
-bool ConvertsBack(const char16_t* wide, std::size_t length, const char* narrow) {
-    char16_t back[kInterfaceNameBytes];
+bool ConvertsBack(const WideChar* wide, std::size_t length, const char* narrow) {
+    WideChar back[kInterfaceNameBytes];
     const int units = platform::AnsiToWide(narrow, -1, back, int(kInterfaceNameBytes));
-    return units == int(length + 1) && std::memcmp(back, wide, (length + 1) * sizeof(char16_t)) == 0;
+    return units == int(length + 1) && std::memcmp(back, wide, (length + 1) * sizeof(WideChar)) == 0;
 }
 
 }  // namespace
 
-bool InterfaceNameToNarrow(const char16_t* name, char (&narrow)[kInterfaceNameBytes]) {
+bool InterfaceNameToNarrow(const WideChar* name, char (&narrow)[kInterfaceNameBytes]) {
     // Two names that the code page cannot tell apart must not become one stored name.
     const std::size_t length = BoundedWideLength(name, kInterfaceNameBytes);
     if (length < kInterfaceNameBytes && InterfaceToNarrow(name, narrow, kInterfaceNameBytes) &&
@@ -45,7 +46,7 @@ bool InterfaceNameToNarrow(const char16_t* name, char (&narrow)[kInterfaceNameBy
     return false;
 }
 
-void NarrowToInterface(const char* text, char16_t* wide, std::size_t units) {
+void NarrowToInterface(const char* text, WideChar* wide, std::size_t units) {
     if (units == 0) return;
     std::size_t length = std::strlen(text);
     if (length >= units) length = units - 1;

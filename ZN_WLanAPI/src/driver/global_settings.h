@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
+#include "ZN_WLanAPI_stdint.h"
 #include "common/byte_image.h"
+#include "common/compile_check.h"
 #include "radiocfg/radio_config.h"
 #include "radiocfg/result_codes.h"
 
@@ -64,57 +65,57 @@ struct GlobalSettings {
     Le32 TTLSInnerMethod;
     uint8_t reserved2[12];
 };
-static_assert(sizeof(GlobalSettings) == 393, "GlobalSettings is 393 bytes");
-static_assert(offsetof(GlobalSettings, Frag) == 0, "Frag");
-static_assert(offsetof(GlobalSettings, RTS) == 4, "RTS");
-static_assert(offsetof(GlobalSettings, RxDiversity) == 8, "RxDiversity");
-static_assert(offsetof(GlobalSettings, TxDiversity) == 12, "TxDiversity");
-static_assert(offsetof(GlobalSettings, RoamTrigger) == 16, "RoamTrigger");
-static_assert(offsetof(GlobalSettings, RoamDelta) == 20, "RoamDelta");
-static_assert(offsetof(GlobalSettings, RoamPeriod) == 24, "RoamPeriod");
-static_assert(offsetof(GlobalSettings, Preamble) == 28, "Preamble");
-static_assert(offsetof(GlobalSettings, GShortSlot) == 32, "GShortSlot");
-static_assert(offsetof(GlobalSettings, BTCoexist) == 36, "BTCoexist");
-static_assert(offsetof(GlobalSettings, PingPayload) == 40, "PingPayload");
-static_assert(offsetof(GlobalSettings, PingTimeout) == 44, "PingTimeout");
-static_assert(offsetof(GlobalSettings, PingDelay) == 48, "PingDelay");
-static_assert(offsetof(GlobalSettings, RadioState) == 52, "RadioState");
-static_assert(offsetof(GlobalSettings, displayPWDS) == 56, "displayPWDS");
-static_assert(offsetof(GlobalSettings, AdminOverride) == 60, "AdminOverride");
-static_assert(offsetof(GlobalSettings, TxMax) == 64, "TxMax");
-static_assert(offsetof(GlobalSettings, FCCtest) == 68, "FCCtest");
-static_assert(offsetof(GlobalSettings, TestChan) == 72, "TestChan");
-static_assert(offsetof(GlobalSettings, TestRate) == 76, "TestRate");
-static_assert(offsetof(GlobalSettings, TestPwr) == 80, "TestPwr");
-static_assert(offsetof(GlobalSettings, RegDomain) == 84, "RegDomain");
-static_assert(offsetof(GlobalSettings, LEDused) == 88, "LEDused");
-static_assert(offsetof(GlobalSettings, txTestTime) == 92, "txTestTime");
-static_assert(offsetof(GlobalSettings, WME) == 96, "WME");
-static_assert(offsetof(GlobalSettings, CCXfeatures) == 100, "CCXfeatures");
-static_assert(offsetof(GlobalSettings, certPath) == 104, "certPath");
-static_assert(offsetof(GlobalSettings, adminPWD) == 169, "adminPWD");
-static_assert(offsetof(GlobalSettings, bLRS) == 297, "bLRS");
-static_assert(offsetof(GlobalSettings, avgWindow) == 301, "avgWindow");
-static_assert(offsetof(GlobalSettings, probeDelay) == 305, "probeDelay");
-static_assert(offsetof(GlobalSettings, polledIRQ) == 309, "polledIRQ");
-static_assert(offsetof(GlobalSettings, keepAlive) == 313, "keepAlive");
-static_assert(offsetof(GlobalSettings, trayIcon) == 317, "trayIcon");
-static_assert(offsetof(GlobalSettings, aggScanTimer) == 321, "aggScanTimer");
-static_assert(offsetof(GlobalSettings, authTimeout) == 325, "authTimeout");
-static_assert(offsetof(GlobalSettings, autoProfile) == 329, "autoProfile");
-static_assert(offsetof(GlobalSettings, OPMK) == 333, "OPMK");
-static_assert(offsetof(GlobalSettings, defAdhocChannel) == 337, "defAdhocChannel");
-static_assert(offsetof(GlobalSettings, silentRunning) == 341, "silentRunning");
-static_assert(offsetof(GlobalSettings, scanDFSTime) == 345, "scanDFSTime");
-static_assert(offsetof(GlobalSettings, suppInfo) == 349, "suppInfo");
-static_assert(offsetof(GlobalSettings, reserved1) == 353, "reserved1");
-static_assert(offsetof(GlobalSettings, TxMaxA) == 357, "TxMaxA");
-static_assert(offsetof(GlobalSettings, adminFiles) == 361, "adminFiles");
-static_assert(offsetof(GlobalSettings, DFSchannels) == 365, "DFSchannels");
-static_assert(offsetof(GlobalSettings, interferenceMode) == 369, "interferenceMode");
-static_assert(offsetof(GlobalSettings, AuthServerType) == 373, "AuthServerType");
-static_assert(offsetof(GlobalSettings, TTLSInnerMethod) == 377, "TTLSInnerMethod");
-static_assert(offsetof(GlobalSettings, reserved2) == 381, "reserved2");
+ZNWLAN_COMPILE_CHECK(sizeof(GlobalSettings) == 393, GlobalSettings_is_393_bytes);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, Frag) == 0, GlobalSettings_Frag_at_0);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, RTS) == 4, GlobalSettings_RTS_at_4);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, RxDiversity) == 8, GlobalSettings_RxDiversity_at_8);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, TxDiversity) == 12, GlobalSettings_TxDiversity_at_12);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, RoamTrigger) == 16, GlobalSettings_RoamTrigger_at_16);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, RoamDelta) == 20, GlobalSettings_RoamDelta_at_20);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, RoamPeriod) == 24, GlobalSettings_RoamPeriod_at_24);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, Preamble) == 28, GlobalSettings_Preamble_at_28);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, GShortSlot) == 32, GlobalSettings_GShortSlot_at_32);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, BTCoexist) == 36, GlobalSettings_BTCoexist_at_36);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, PingPayload) == 40, GlobalSettings_PingPayload_at_40);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, PingTimeout) == 44, GlobalSettings_PingTimeout_at_44);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, PingDelay) == 48, GlobalSettings_PingDelay_at_48);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, RadioState) == 52, GlobalSettings_RadioState_at_52);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, displayPWDS) == 56, GlobalSettings_displayPWDS_at_56);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, AdminOverride) == 60, GlobalSettings_AdminOverride_at_60);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, TxMax) == 64, GlobalSettings_TxMax_at_64);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, FCCtest) == 68, GlobalSettings_FCCtest_at_68);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, TestChan) == 72, GlobalSettings_TestChan_at_72);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, TestRate) == 76, GlobalSettings_TestRate_at_76);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, TestPwr) == 80, GlobalSettings_TestPwr_at_80);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, RegDomain) == 84, GlobalSettings_RegDomain_at_84);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, LEDused) == 88, GlobalSettings_LEDused_at_88);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, txTestTime) == 92, GlobalSettings_txTestTime_at_92);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, WME) == 96, GlobalSettings_WME_at_96);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, CCXfeatures) == 100, GlobalSettings_CCXfeatures_at_100);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, certPath) == 104, GlobalSettings_certPath_at_104);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, adminPWD) == 169, GlobalSettings_adminPWD_at_169);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, bLRS) == 297, GlobalSettings_bLRS_at_297);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, avgWindow) == 301, GlobalSettings_avgWindow_at_301);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, probeDelay) == 305, GlobalSettings_probeDelay_at_305);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, polledIRQ) == 309, GlobalSettings_polledIRQ_at_309);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, keepAlive) == 313, GlobalSettings_keepAlive_at_313);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, trayIcon) == 317, GlobalSettings_trayIcon_at_317);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, aggScanTimer) == 321, GlobalSettings_aggScanTimer_at_321);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, authTimeout) == 325, GlobalSettings_authTimeout_at_325);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, autoProfile) == 329, GlobalSettings_autoProfile_at_329);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, OPMK) == 333, GlobalSettings_OPMK_at_333);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, defAdhocChannel) == 337, GlobalSettings_defAdhocChannel_at_337);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, silentRunning) == 341, GlobalSettings_silentRunning_at_341);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, scanDFSTime) == 345, GlobalSettings_scanDFSTime_at_345);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, suppInfo) == 349, GlobalSettings_suppInfo_at_349);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, reserved1) == 353, GlobalSettings_reserved1_at_353);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, TxMaxA) == 357, GlobalSettings_TxMaxA_at_357);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, adminFiles) == 361, GlobalSettings_adminFiles_at_361);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, DFSchannels) == 365, GlobalSettings_DFSchannels_at_365);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, interferenceMode) == 369, GlobalSettings_interferenceMode_at_369);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, AuthServerType) == 373, GlobalSettings_AuthServerType_at_373);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, TTLSInnerMethod) == 377, GlobalSettings_TTLSInnerMethod_at_377);
+ZNWLAN_COMPILE_CHECK(offsetof(GlobalSettings, reserved2) == 381, GlobalSettings_reserved2_at_381);
 
 struct ThirdPartySettings {
     char ClientName[17];
@@ -123,16 +124,16 @@ struct ThirdPartySettings {
     Le32 BitRate;
     Le32 RadioMode;
 };
-static_assert(sizeof(ThirdPartySettings) == 33, "ThirdPartySettings is 33 bytes");
-static_assert(offsetof(ThirdPartySettings, ClientName) == 0, "ClientName");
-static_assert(offsetof(ThirdPartySettings, PowerSave) == 17, "PowerSave");
-static_assert(offsetof(ThirdPartySettings, TxPower) == 21, "TxPower");
-static_assert(offsetof(ThirdPartySettings, BitRate) == 25, "BitRate");
-static_assert(offsetof(ThirdPartySettings, RadioMode) == 29, "RadioMode");
+ZNWLAN_COMPILE_CHECK(sizeof(ThirdPartySettings) == 33, ThirdPartySettings_is_33_bytes);
+ZNWLAN_COMPILE_CHECK(offsetof(ThirdPartySettings, ClientName) == 0, ThirdPartySettings_ClientName_at_0);
+ZNWLAN_COMPILE_CHECK(offsetof(ThirdPartySettings, PowerSave) == 17, ThirdPartySettings_PowerSave_at_17);
+ZNWLAN_COMPILE_CHECK(offsetof(ThirdPartySettings, TxPower) == 21, ThirdPartySettings_TxPower_at_21);
+ZNWLAN_COMPILE_CHECK(offsetof(ThirdPartySettings, BitRate) == 25, ThirdPartySettings_BitRate_at_25);
+ZNWLAN_COMPILE_CHECK(offsetof(ThirdPartySettings, RadioMode) == 29, ThirdPartySettings_RadioMode_at_29);
 
 // One integer field of the global settings and its registry value.
 struct GlobalSettingsField {
-    const char16_t* name;
+    const char* name;
     Le32 GlobalSettings::*field;
     int32_t byDefault;
 };

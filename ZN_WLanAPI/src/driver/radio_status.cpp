@@ -12,10 +12,10 @@
 namespace znwlan {
 namespace {
 
-constexpr std::size_t kDriverNameBytes = 200;
+const std::size_t kDriverNameBytes = 200;
 // The device's IP helper buffer; the list is not asked for again with a larger one.
-constexpr uint32_t kAdapterListBytes = 3000;
-constexpr std::size_t kMaxAdapters = kAdapterListBytes / 100;
+const uint32_t kAdapterListBytes = 3000;
+const std::size_t kMaxAdapters = kAdapterListBytes / 100;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -52,7 +52,7 @@ void CopyText(char* field, std::size_t bytes, const char* text, std::size_t text
 
 void GetSupplicantDriverName(char* name) {
     name[0] = 0;
-    RegReadString(u"SOFTWARE\\SDC\\Supplicant", u"Driver", name, kDriverNameBytes);
+    RegReadString("SOFTWARE\\SDC\\Supplicant", "Driver", name, kDriverNameBytes);
     if (BoundedLength(name, kDriverNameBytes) < 2) std::memcpy(name, "SDC", 4);
 }
 
@@ -73,7 +73,7 @@ bool GetAdapterIpAddress(uint8_t* address) {
 }
 
 RadioResult GetRadioStatus(RadioStatus* status) {
-    if (status == nullptr) return RADIO_FAIL;
+    if (status == NULL) return RADIO_FAIL;
     std::memset(status, 0, sizeof *status);
     uint8_t answer[sizeof(RadioStatus)] = {};
     if (DriverRequest(false, DRV_GET_STATUS, answer, sizeof answer)) {
@@ -84,7 +84,7 @@ RadioResult GetRadioStatus(RadioStatus* status) {
         if (AnyNonZero(status->apMac, sizeof status->apMac)) GetAdapterIpAddress(status->clientIp);
     } else {
         uint32_t version = 0;
-        if (RegReadDword(u"Comm\\SDCCF10G1\\Parms", u"DriverVersion", &version) == RADIO_SUCCESS)
+        if (RegReadDword("Comm\\SDCCF10G1\\Parms", "DriverVersion", &version) == RADIO_SUCCESS)
             status->driverVersion.setUnsigned(version);
     }
 

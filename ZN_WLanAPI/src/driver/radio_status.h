@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
+#include "ZN_WLanAPI_stdint.h"
 #include "common/byte_image.h"
+#include "common/compile_check.h"
 #include "radiocfg/result_codes.h"
 
 namespace znwlan {
@@ -31,25 +32,25 @@ struct RadioStatus {
     Le32 driverValue6;
     Le32 driverValue7;
 };
-static_assert(sizeof(RadioStatus) == 131, "RadioStatus is the driver's 131-byte record");
-static_assert(offsetof(RadioStatus, state) == 0, "state");
-static_assert(offsetof(RadioStatus, profileName) == 4, "profileName");
-static_assert(offsetof(RadioStatus, clientMac) == 37, "clientMac");
-static_assert(offsetof(RadioStatus, clientIp) == 43, "clientIp");
-static_assert(offsetof(RadioStatus, clientName) == 47, "clientName");
-static_assert(offsetof(RadioStatus, apMac) == 64, "apMac");
-static_assert(offsetof(RadioStatus, apIp) == 70, "apIp");
-static_assert(offsetof(RadioStatus, reserved1) == 74, "reserved1");
-static_assert(offsetof(RadioStatus, eapType) == 91, "eapType");
-static_assert(offsetof(RadioStatus, driverValue1) == 95, "driverValue1");
-static_assert(offsetof(RadioStatus, driverValue2) == 99, "driverValue2");
-static_assert(offsetof(RadioStatus, driverValue3) == 103, "driverValue3");
-static_assert(offsetof(RadioStatus, driverValue4) == 107, "driverValue4");
-static_assert(offsetof(RadioStatus, driverVersion) == 111, "driverVersion");
-static_assert(offsetof(RadioStatus, reserved2) == 115, "reserved2");
-static_assert(offsetof(RadioStatus, driverValue5) == 119, "driverValue5");
-static_assert(offsetof(RadioStatus, driverValue6) == 123, "driverValue6");
-static_assert(offsetof(RadioStatus, driverValue7) == 127, "driverValue7");
+ZNWLAN_COMPILE_CHECK(sizeof(RadioStatus) == 131, RadioStatus_is_131_bytes);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, state) == 0, RadioStatus_state_at_0);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, profileName) == 4, RadioStatus_profileName_at_4);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, clientMac) == 37, RadioStatus_clientMac_at_37);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, clientIp) == 43, RadioStatus_clientIp_at_43);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, clientName) == 47, RadioStatus_clientName_at_47);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, apMac) == 64, RadioStatus_apMac_at_64);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, apIp) == 70, RadioStatus_apIp_at_70);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, reserved1) == 74, RadioStatus_reserved1_at_74);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, eapType) == 91, RadioStatus_eapType_at_91);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, driverValue1) == 95, RadioStatus_driverValue1_at_95);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, driverValue2) == 99, RadioStatus_driverValue2_at_99);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, driverValue3) == 103, RadioStatus_driverValue3_at_103);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, driverValue4) == 107, RadioStatus_driverValue4_at_107);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, driverVersion) == 111, RadioStatus_driverVersion_at_111);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, reserved2) == 115, RadioStatus_reserved2_at_115);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, driverValue5) == 119, RadioStatus_driverValue5_at_119);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, driverValue6) == 123, RadioStatus_driverValue6_at_123);
+ZNWLAN_COMPILE_CHECK(offsetof(RadioStatus, driverValue7) == 127, RadioStatus_driverValue7_at_127);
 
 // Fills all 131 bytes; a silent driver or a missing value only leaves fallbacks.
 // RADIO_FAIL only for a null record.

@@ -1,8 +1,8 @@
 #include "driver/radio_switching.h"
 
-#include <atomic>
 #include <cstring>
 
+#include "common/shared_state.h"
 #include "driver/driver_channel.h"
 #include "driver/global_settings.h"
 #include "platform/platform.h"
@@ -14,14 +14,14 @@ namespace {
 
 // Keeps a switch from starting while another is under way, within a bound: the check and
 // the set are deliberately two steps, and a caller that has waited 2.5 s goes on anyway.
-std::atomic<uint32_t> radioSwitching{0};
+SharedValue radioSwitching = {0};
 
-constexpr int32_t kGlobalConfig = -1;
-constexpr int kOverlapChecks = 25;
-constexpr uint32_t kStepMs = 100;
-constexpr int kSupplicantReads = 25;
-constexpr uint32_t kLastChanceMs = 2000;  // before the 25th read
-constexpr uint32_t kRefusedPauseMs = 3000;
+const int32_t kGlobalConfig = -1;
+const int kOverlapChecks = 25;
+const uint32_t kStepMs = 100;
+const int kSupplicantReads = 25;
+const uint32_t kLastChanceMs = 2000;  // before the 25th read
+const uint32_t kRefusedPauseMs = 3000;
 
 struct Switch {
     uint32_t state;        // RadioState and the DRV_SET_RADIO argument
@@ -47,7 +47,7 @@ void StoreRadioState(uint32_t state) {
     // the other values stay as they are.
     const bool commandMarker = settings.Frag.getUnsigned() == SETTINGS_COMMAND_MARKER;
     if (SetGlobalSettings(&settings) != RADIO_SUCCESS || commandMarker)
-        WriteConfigDword(kGlobalConfig, u"RadioState", state);
+        WriteConfigDword(kGlobalConfig, "RadioState", state);
 }
 
 // After a refused switch-on the driver is given its active profile again.
@@ -61,7 +61,7 @@ void ReactivateActiveProfile() {
 void WaitForSupplicant(uint32_t target) {
     uint32_t running = target == 0 ? 1 : 0;  // a read that fails leaves it as it was
     for (int read = 1; read <= kSupplicantReads; ++read) {
-        ReadConfigDword(kGlobalConfig, u"suppRunning", &running);
+        ReadConfigDword(kGlobalConfig, "suppRunning", &running);
         if (running == target) return;
         platform::Sleep(kStepMs);
         if (read == kSupplicantReads - 1) platform::Sleep(kLastChanceMs);
@@ -86,8 +86,14 @@ RadioResult SwitchRadio(const Switch& to) {
 
 }  // namespace
 
-RadioResult RadioOff() { return SwitchRadio({0, 50}); }
-RadioResult RadioOn() { return SwitchRadio({1, 2000}); }
+RadioResult RadioOff() {
+    const Switch off = {0, 50};
+    return SwitchRadio(off);
+}
+RadioResult RadioOn() {
+    const Switch on = {1, 2000};
+    return SwitchRadio(on);
+}
 bool RadioSwitchingUnderWay() { return radioSwitching.load() != 0; }
 void ResetRadioSwitchingForLoad() { radioSwitching.store(0); }
 

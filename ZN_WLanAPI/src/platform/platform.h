@@ -3,45 +3,57 @@
 // Every service the library needs from the handheld is declared here as a thin, typed
 // function with the semantics of the Win32 call it stands for, because the device is a
 // Win32 system. The host build links the simulated handheld behind it; the Windows
-// build links platform/win32. Wide text at this seam is UTF-16 in char16_t units.
+// build links platform/win32. The seam is C++03, as the device's compiler takes it, and the
+// core and the simulated handheld (C++17) see exactly the same types in it.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+
+#include "ZN_WLanAPI_stdint.h"
 
 namespace platform {
 
+// Wide text at this seam is UTF-16: the Win32 API's own wchar_t on Windows, where it is 16
+// bits, and a plain 16-bit unit elsewhere.
+#ifdef _WIN32
+typedef wchar_t WideChar;
+#else
+typedef uint16_t WideChar;
+#endif
+
 // ---- Status codes (the Win32 error numbers the callers look at) --------------------
-constexpr long kSuccess = 0;           // ERROR_SUCCESS
-constexpr long kFileNotFound = 2;      // ERROR_FILE_NOT_FOUND
-constexpr long kAccessDenied = 5;      // ERROR_ACCESS_DENIED
-constexpr long kInvalidHandle = 6;     // ERROR_INVALID_HANDLE
-constexpr long kInvalidParameter = 87; // ERROR_INVALID_PARAMETER (a key name over 255 units)
-constexpr long kBufferOverflow = 111;  // ERROR_BUFFER_OVERFLOW (adapter list)
-constexpr long kBadPathname = 161;     // ERROR_BAD_PATHNAME (a key path with a leading "\")
-constexpr long kNoData = 232;          // ERROR_NO_DATA (adapter list: no adapter at all)
-constexpr long kMoreData = 234;        // ERROR_MORE_DATA (registry query)
-constexpr long kNoAccess = 998;        // ERROR_NOACCESS (registry data that is not there)
-constexpr long kKeyDeleted = 1018;     // ERROR_KEY_DELETED (a handle whose key was deleted)
+const long kSuccess = 0;           // ERROR_SUCCESS
+const long kFileNotFound = 2;      // ERROR_FILE_NOT_FOUND
+const long kAccessDenied = 5;      // ERROR_ACCESS_DENIED
+const long kInvalidHandle = 6;     // ERROR_INVALID_HANDLE
+const long kInvalidParameter = 87; // ERROR_INVALID_PARAMETER (a key name over 255 units)
+const long kBufferOverflow = 111;  // ERROR_BUFFER_OVERFLOW (adapter list)
+const long kBadPathname = 161;     // ERROR_BAD_PATHNAME (a key path with a leading "\")
+const long kNoData = 232;          // ERROR_NO_DATA (adapter list: no adapter at all)
+const long kMoreData = 234;        // ERROR_MORE_DATA (registry query)
+const long kNoAccess = 998;        // ERROR_NOACCESS (registry data that is not there)
+const long kKeyDeleted = 1018;     // ERROR_KEY_DELETED (a handle whose key was deleted)
 
 // ---- Registry under HKEY_LOCAL_MACHINE ----------------------------------------------
-enum RegType : uint32_t {
+enum RegType {
     kRegNone = 0,
     kRegSz = 1,
     kRegExpandSz = 2,
     kRegBinary = 3,
     kRegDword = 4,
-    kRegMultiSz = 7,
+    kRegMultiSz = 7
 };
 
 // The device ignores the access mask of an open; desktop Windows enforces it. Callers
 // state what they will do with the key and the Windows build asks for those rights.
-enum class KeyAccess : uint32_t {
-    Query = 0,           // the device's callers pass 0: read values only
-    All = 0xF003F,       // KEY_ALL_ACCESS: set and delete values
+struct KeyAccess {
+    enum Value {
+        Query = 0,       // the device's callers pass 0: read values only
+        All = 0xF003F    // KEY_ALL_ACCESS: set and delete values
+    };
 };
 
-using RegKey = std::uintptr_t;
+typedef uintptr_t RegKey;
 
 // Key paths are relative to HKEY_LOCAL_MACHINE: names of at most 255 units (longer is
 // kInvalidParameter) joined by "\"; a leading "\" is kBadPathname, a trailing one is
@@ -51,10 +63,10 @@ using RegKey = std::uintptr_t;
 // same path is made again.
 
 // RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, access): an existing key only.
-long RegOpenKey(const char16_t* path, KeyAccess access, RegKey* key);
+long RegOpenKey(const WideChar* path, KeyAccess::Value access, RegKey* key);
 // RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, ...): opens the key, creating it and any
 // missing parents.
-long RegCreateKey(const char16_t* path, RegKey* key);
+long RegCreateKey(const WideChar* path, RegKey* key);
 // RegQueryValueExW: with data null only the type and size are reported. A buffer that is
 // too small fails with kMoreData and *size set to the stored size; a stored value shorter
 // than the buffer writes only its own bytes and sets *size to its length, except that a
@@ -62,24 +74,28 @@ long RegCreateKey(const char16_t* path, RegKey* key);
 // gets one after its bytes when the buffer has room for it. A missing value leaves *type
 // and *size alone, but reports a size of 0 to a query without data. Data without a size
 // is kInvalidParameter.
-long RegQueryValue(RegKey key, const char16_t* name, uint32_t* type, void* data, uint32_t* size);
+long RegQueryValue(RegKey key, const WideChar* name, uint32_t* type, void* data, uint32_t* size);
 // RegSetValueExW: stores exactly size bytes under the given type; no data with a size
 // other than 0 is kNoAccess.
-long RegSetValue(RegKey key, const char16_t* name, uint32_t type, const void* data, uint32_t size);
-long RegDeleteValue(RegKey key, const char16_t* name);
+long RegSetValue(RegKey key, const WideChar* name, uint32_t type, const void* data, uint32_t size);
+long RegDeleteValue(RegKey key, const WideChar* name);
 // RegDeleteKeyW as on the device: the key goes with all its subkeys.
-long RegDeleteKey(const char16_t* path);
+long RegDeleteKey(const WideChar* path);
 void RegCloseKey(RegKey key);
 
 // ---- Device I/O ---------------------------------------------------------------------
-using DeviceHandle = std::uintptr_t;
+typedef uintptr_t DeviceHandle;
 
-enum class DeviceShare : uint32_t { None, ReadWrite };
-enum class DeviceDisposition : uint32_t { OpenExisting, OpenAlways };
+struct DeviceShare {
+    enum Value { None, ReadWrite };
+};
+struct DeviceDisposition {
+    enum Value { OpenExisting, OpenAlways };
+};
 
-// CreateFileW(name, GENERIC_READ | GENERIC_WRITE, share, nullptr, disposition, 0, nullptr)
+// CreateFileW(name, GENERIC_READ | GENERIC_WRITE, share, NULL, disposition, 0, NULL)
 // on a device name such as "SSI1:"; false when the device is absent or refuses the open.
-bool DeviceOpen(const char16_t* name, DeviceShare share, DeviceDisposition disposition,
+bool DeviceOpen(const WideChar* name, DeviceShare::Value share, DeviceDisposition::Value disposition,
                 DeviceHandle* handle);
 // One DeviceIoControl exchange with no overlapped structure.
 bool DeviceControl(DeviceHandle handle, uint32_t code, const void* in, uint32_t inSize,
@@ -96,8 +112,8 @@ bool DispatchOnePendingMessage();
 // MultiByteToWideChar(CP_ACP, 0, ...) and WideCharToMultiByte(CP_ACP, 0, ...): a length of
 // -1 converts up to and including the terminator. The result is the number of units
 // written, or 0 when the destination is too small (it may then hold a partial result).
-int AnsiToWide(const char* source, int sourceLength, char16_t* destination, int destinationUnits);
-int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int destinationBytes);
+int AnsiToWide(const char* source, int sourceLength, WideChar* destination, int destinationUnits);
+int WideToAnsi(const WideChar* source, int sourceLength, char* destination, int destinationBytes);
 
 // ---- Network adapters (IP helper) ---------------------------------------------------
 struct AdapterAddress {
@@ -112,16 +128,16 @@ long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t ma
 
 // ---- Debug output -------------------------------------------------------------------
 // The kernel debug print: one text, written as it is (callers put their own "\r\n").
-void DebugPrint(const char16_t* text);
+void DebugPrint(const WideChar* text);
 
 // ---- Files on the device's volumes --------------------------------------------------
-using FileHandle = std::uintptr_t;
+typedef uintptr_t FileHandle;
 
 // Create or truncate for writing, no sharing. The file is readable by its owner only
 // where the platform has owners.
-bool FileCreate(const char16_t* path, FileHandle* file);
+bool FileCreate(const WideChar* path, FileHandle* file);
 // Open an existing file for reading, no sharing.
-bool FileOpenRead(const char16_t* path, FileHandle* file);
+bool FileOpenRead(const WideChar* path, FileHandle* file);
 // WriteFile / ReadFile: false on an error; a read at the end of the file succeeds with
 // fewer bytes (0 at the end).
 bool FileWrite(FileHandle file, const void* data, uint32_t size, uint32_t* written);
@@ -129,24 +145,55 @@ bool FileRead(FileHandle file, void* data, uint32_t size, uint32_t* read);
 // Flushes and closes; false when the data could not be put on the volume.
 bool FileClose(FileHandle file);
 // Puts source in place of target on the same volume in one step (target may exist).
-bool FileReplace(const char16_t* source, const char16_t* target);
-bool FileDelete(const char16_t* path);
+bool FileReplace(const WideChar* source, const WideChar* target);
+bool FileDelete(const WideChar* path);
 
 // ---- Window class -------------------------------------------------------------------
-using WindowProcedure = std::intptr_t (*)(void* window, uint32_t message, std::uintptr_t wParam,
-                                          std::intptr_t lParam);
+typedef intptr_t (*WindowProcedure)(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 struct WindowClass {
     uint32_t style;
     WindowProcedure procedure;
     int classExtraBytes;
     int windowExtraBytes;
     void* instance;        // null: the class belongs to no module handle
-    const char16_t* className;
+    const WideChar* className;
 };
 // RegisterClassW with no icon, cursor, brush or menu; false when it fails.
 bool RegisterWindowClass(const WindowClass& windowClass);
-std::intptr_t DefaultWindowProcedure(void* window, uint32_t message, std::uintptr_t wParam,
-                                     std::intptr_t lParam);
+intptr_t DefaultWindowProcedure(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// ---- Values and locks that threads share ----------------------------------------------
+// Callers may use the library from several threads at once; what the library keeps for the
+// whole process is shared between them through these services alone.
+//
+// A 32-bit value that threads share (Win32's LONG), read and changed only through the three
+// calls below: each is one indivisible step with a full memory barrier, as the Interlocked
+// functions are. It must be aligned on 32 bits, as every variable of its type is.
+#ifdef _WIN32
+typedef long SharedLong;
+#else
+typedef int32_t SharedLong;
+#endif
+// InterlockedIncrement: adds one and returns the sum.
+SharedLong AtomicIncrement(volatile SharedLong* value);
+// InterlockedExchange: stores newValue and returns the value it replaced.
+SharedLong AtomicExchange(volatile SharedLong* value, SharedLong newValue);
+// InterlockedCompareExchange: stores newValue only when the value equals expected; returns the
+// value found, whether or not it was replaced (with newValue equal to expected: a plain read).
+SharedLong AtomicCompareExchange(volatile SharedLong* value, SharedLong newValue, SharedLong expected);
+
+// A CRITICAL_SECTION: one thread at a time holds it, and the thread that holds it may enter it
+// again, leaving it as often as it entered.
+struct CriticalSectionObject;  // the platform's own
+typedef CriticalSectionObject* CriticalSection;
+// A section made with InitializeCriticalSection that the platform keeps for the life of the
+// process; never null. The core makes its sections while the program's static objects are
+// being made, so this relies on none of the platform's own static objects.
+CriticalSection NewCriticalSection();
+// EnterCriticalSection: waits until no other thread holds the section, then holds it.
+void EnterSection(CriticalSection section);
+// LeaveCriticalSection: gives up one entry by the thread that holds the section.
+void LeaveSection(CriticalSection section);
 
 // ---- Call boundary ------------------------------------------------------------------
 // Every export calls ExportStarted as it begins and, when that said true, ExportFinished as

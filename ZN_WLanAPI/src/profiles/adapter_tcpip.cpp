@@ -1,80 +1,80 @@
 #include "profiles/adapter_tcpip.h"
 
 #include <cstring>
-#include <string>
 
 #include "api/module_gate.h"
 #include "common/byte_image.h"
 #include "common/debug_text.h"
+#include "common/wide_name.h"
 #include "platform/platform.h"
 
 namespace znwlan {
 namespace {
 
 // The NDIS control code that rebinds the adapters named in its input multi-string.
-constexpr uint32_t kNdisRebindAdapter = 0x17002E;
-constexpr std::size_t kMultiStringUnits = 1024;
+const uint32_t kNdisRebindAdapter = 0x17002E;
+const std::size_t kMultiStringUnits = 1024;
 
 template <std::size_t N>
-std::size_t FieldLength(const char16_t (&field)[N]) {
+std::size_t FieldLength(const WideChar (&field)[N]) {
     std::size_t n = 0;
     while (n < N && field[n] != 0) ++n;
     return n;
 }
 
 template <std::size_t N>
-void SetText(platform::RegKey key, const char16_t* name, const char16_t (&field)[N]) {
-    char16_t text[N + 1] = {};
+void SetText(platform::RegKey key, const char* name, const WideChar (&field)[N]) {
+    WideChar text[N + 1] = {};
     const std::size_t length = FieldLength(field);
-    std::memcpy(text, field, length * sizeof(char16_t));
-    platform::RegSetValue(key, name, platform::kRegSz, text, uint32_t((length + 1) * sizeof(char16_t)));
+    std::memcpy(text, field, length * sizeof(WideChar));
+    platform::RegSetValue(key, WideName(name), platform::kRegSz, text, uint32_t((length + 1) * sizeof(WideChar)));
 }
 
 // The stack reads the list up to its double NUL; it has always been written with two more
 // NULs than that, and the size stays as the stack has always seen it.
 template <std::size_t N>
-void SetPair(platform::RegKey key, const char16_t* name, const char16_t (&first)[N], const char16_t (&second)[N]) {
-    char16_t list[kMultiStringUnits] = {};
+void SetPair(platform::RegKey key, const char* name, const WideChar (&first)[N], const WideChar (&second)[N]) {
+    WideChar list[kMultiStringUnits] = {};
     const std::size_t a = FieldLength(first);
     const std::size_t b = FieldLength(second);
-    std::memcpy(list, first, a * sizeof(char16_t));
-    std::memcpy(list + a + 1, second, b * sizeof(char16_t));
-    platform::RegSetValue(key, name, platform::kRegMultiSz, list, uint32_t(2 * (a + b + 5)));
+    std::memcpy(list, first, a * sizeof(WideChar));
+    std::memcpy(list + a + 1, second, b * sizeof(WideChar));
+    platform::RegSetValue(key, WideName(name), platform::kRegMultiSz, list, uint32_t(2 * (a + b + 5)));
 }
 
 }  // namespace
 
-const char16_t* RadioAdapterName() { return ReadModuleKind() == 2 ? u"SDCSD30AG1" : u"SDCSD40N1"; }
+const char* RadioAdapterName() { return ReadModuleKind() == 2 ? "SDCSD30AG1" : "SDCSD40N1"; }
 
 void WLAN_IpConfigStaticSetting(const StaticIpConfig& entry) {
-    const char16_t* keyPath = ReadModuleKind() == 2 ? u"Comm\\SDCSD30AG1\\Parms\\TcpIp" : u"Comm\\SDCSD40N1\\Parms\\TcpIp";
+    const char* keyPath = ReadModuleKind() == 2 ? "Comm\\SDCSD30AG1\\Parms\\TcpIp" : "Comm\\SDCSD40N1\\Parms\\TcpIp";
     platform::RegKey key;
-    if (platform::RegOpenKey(keyPath, platform::KeyAccess::All, &key) != platform::kSuccess) return;
+    if (platform::RegOpenKey(WideName(keyPath), platform::KeyAccess::All, &key) != platform::kSuccess) return;
     uint8_t word[4];
     StoreLe32(word, uint32_t(entry.DHCPenable));
-    platform::RegSetValue(key, u"EnableDHCP", platform::kRegDword, word, sizeof word);
-    SetText(key, u"IpAddress", entry.IPv4addr);
-    SetText(key, u"SubnetMask", entry.SubnetMask);
-    SetText(key, u"DefaultGateway", entry.Gateway);
-    char16_t address[17] = {};
-    std::memcpy(address, entry.IPv4addr, FieldLength(entry.IPv4addr) * sizeof(char16_t));
-    DebugPrintParts(u"---->[WLAN_IpConfigStaticSetting] staticIp : ", address, u"\r\n");
-    SetPair(key, u"DNS", entry.DNS1, entry.DNS2);
-    SetPair(key, u"WINS", entry.WINS1, entry.WINS2);
+    platform::RegSetValue(key, WideName("EnableDHCP"), platform::kRegDword, word, sizeof word);
+    SetText(key, "IpAddress", entry.IPv4addr);
+    SetText(key, "SubnetMask", entry.SubnetMask);
+    SetText(key, "DefaultGateway", entry.Gateway);
+    WideChar address[17] = {};
+    std::memcpy(address, entry.IPv4addr, FieldLength(entry.IPv4addr) * sizeof(WideChar));
+    DebugPrintValue("---->[WLAN_IpConfigStaticSetting] staticIp : ", address, "\r\n");
+    SetPair(key, "DNS", entry.DNS1, entry.DNS2);
+    SetPair(key, "WINS", entry.WINS1, entry.WINS2);
     platform::RegCloseKey(key);
 }
 
 void WLAN_RebindAdapter() {
-    const char16_t* adapter = RadioAdapterName();
-    const std::size_t length = std::char_traits<char16_t>::length(adapter);
-    char16_t request[16] = {};  // the name, its NUL and the list's closing NUL
-    std::memcpy(request, adapter, length * sizeof(char16_t));
+    const char* adapter = RadioAdapterName();
+    const std::size_t length = std::strlen(adapter);
+    WideChar request[16] = {};  // the name, its NUL and the list's closing NUL
+    for (std::size_t i = 0; i < length; ++i) request[i] = WideChar(adapter[i]);
     platform::DeviceHandle ndis;
-    if (!platform::DeviceOpen(u"NDS0:", platform::DeviceShare::ReadWrite, platform::DeviceDisposition::OpenAlways,
-                              &ndis))
+    if (!platform::DeviceOpen(WideName("NDS0:"), platform::DeviceShare::ReadWrite,
+                              platform::DeviceDisposition::OpenAlways, &ndis))
         return;
     uint32_t returned = 0;
-    platform::DeviceControl(ndis, kNdisRebindAdapter, request, uint32_t((length + 2) * sizeof(char16_t)), nullptr, 0,
+    platform::DeviceControl(ndis, kNdisRebindAdapter, request, uint32_t((length + 2) * sizeof(WideChar)), NULL, 0,
                             &returned);
     platform::DeviceClose(ndis);
 }

@@ -7,7 +7,7 @@
 namespace znwlan {
 
 // "SDCSD30AG1" for module kind 2, "SDCSD40N1" otherwise: decided afresh at every use.
-const char16_t* RadioAdapterName();
+const char* RadioAdapterName();
 
 // Writes the entry into the adapter's TCP/IP key (which must exist); nothing is reported.
 void WLAN_IpConfigStaticSetting(const StaticIpConfig& entry);

@@ -6,7 +6,9 @@
 #include "api/export_call.h"
 #include "api/module_gate.h"
 #include "common/byte_image.h"
+#include "common/compile_check.h"
 #include "common/debug_text.h"
+#include "common/wide_name.h"
 #include "driver/global_settings.h"
 #include "platform/platform.h"
 #include "profiles/adapter_tcpip.h"
@@ -18,13 +20,13 @@ using namespace znwlan;
 
 namespace {
 
-const char16_t kSummitFile[] = u"\\Nand\\ZN_summit.cfg";
-const char16_t kSummitTemporary[] = u"\\Nand\\ZN_summit.cfg.new";
-const char16_t kStaticIpFile[] = u"\\Nand\\ZN_staticIP.cfg";
-const char16_t kStaticIpTemporary[] = u"\\Nand\\ZN_staticIP.cfg.new";
+const char kSummitFile[] = "\\Nand\\ZN_summit.cfg";
+const char kSummitTemporary[] = "\\Nand\\ZN_summit.cfg.new";
+const char kStaticIpFile[] = "\\Nand\\ZN_staticIP.cfg";
+const char kStaticIpTemporary[] = "\\Nand\\ZN_staticIP.cfg.new";
 
-constexpr int kProfiles = 20;
-constexpr uint32_t kStaticRecordBytes = 393;  // an entry and the first 93 bytes of the next
+const int kProfiles = 20;
+const uint32_t kStaticRecordBytes = 393;  // an entry and the first 93 bytes of the next
 
 // Everything the first file holds, in its order.
 struct Configuration {
@@ -39,14 +41,14 @@ struct Part {
     uint32_t size;
 };
 
-constexpr uint32_t kSummitBytes = sizeof(GlobalSettings) + sizeof(ThirdPartySettings) + 4 + kProfiles * sizeof(RadioConfig);
-static_assert(kSummitBytes == 12890, "the configuration file is 12,890 bytes");
-static_assert(kStaticRecordBytes * kStaticIpEntries == 7860, "the static IP file is 7,860 bytes");
+const uint32_t kSummitBytes = sizeof(GlobalSettings) + sizeof(ThirdPartySettings) + 4 + kProfiles * sizeof(RadioConfig);
+ZNWLAN_COMPILE_CHECK(kSummitBytes == 12890, configuration_file_is_12890_bytes);
+ZNWLAN_COMPILE_CHECK(kStaticRecordBytes * kStaticIpEntries == 7860, static_ip_file_is_7860_bytes);
 
 // One new backup file: written in full under its temporary name, then put in place.
 struct NewFile {
-    const char16_t* target;
-    const char16_t* temporary;
+    const char* target;
+    const char* temporary;
     const Part* parts;
     int partCount;
 };
@@ -55,7 +57,7 @@ struct NewFile {
 // left behind.
 bool WriteTemporary(const NewFile& file) {
     platform::FileHandle handle;
-    if (!platform::FileCreate(file.temporary, &handle)) return false;
+    if (!platform::FileCreate(WideName(file.temporary), &handle)) return false;
     bool ok = true;
     for (int i = 0; i < file.partCount && ok; ++i) {
         uint32_t written = 0;
@@ -63,7 +65,7 @@ bool WriteTemporary(const NewFile& file) {
              written == file.parts[i].size;
     }
     ok = platform::FileClose(handle) && ok;
-    if (!ok) platform::FileDelete(file.temporary);
+    if (!ok) platform::FileDelete(WideName(file.temporary));
     return ok;
 }
 
@@ -73,20 +75,20 @@ bool WriteTemporary(const NewFile& file) {
 // holding the old second file open, say) can still part them.
 bool WritePair(const NewFile& first, const NewFile& second) {
     if (!WriteTemporary(first)) return false;
-    if (!WriteTemporary(second) || !platform::FileReplace(first.temporary, first.target)) {
-        platform::FileDelete(first.temporary);
-        platform::FileDelete(second.temporary);
+    if (!WriteTemporary(second) || !platform::FileReplace(WideName(first.temporary), WideName(first.target))) {
+        platform::FileDelete(WideName(first.temporary));
+        platform::FileDelete(WideName(second.temporary));
         return false;
     }
-    if (platform::FileReplace(second.temporary, second.target)) return true;
-    platform::FileDelete(second.temporary);
+    if (platform::FileReplace(WideName(second.temporary), WideName(second.target))) return true;
+    platform::FileDelete(WideName(second.temporary));
     return false;
 }
 
 // Reads up to size bytes into data and reports how many there were; a file that ends early
 // leaves the rest as it was (zero). False on a read error.
 bool ReadPart(platform::FileHandle file, void* data, uint32_t size, uint32_t* done) {
-    auto* bytes = static_cast<uint8_t*>(data);
+    uint8_t* bytes = static_cast<uint8_t*>(data);
     *done = 0;
     while (*done < size) {
         uint32_t got = 0;
@@ -117,7 +119,8 @@ int32_t Export() {
 
     // Each record carries the first 93 bytes of the entry after it, as the file always has.
     uint8_t staticIp[kStaticRecordBytes * kStaticIpEntries] = {};
-    const auto table = CopyOfStaticIpTable();
+    StaticIpTable table;
+    CopyStaticIpTable(table);
     for (int i = 0; i < kStaticIpEntries; ++i) {
         uint8_t* record = staticIp + kStaticRecordBytes * uint32_t(i);
         std::memcpy(record, &table[i], sizeof(StaticIpConfig));
@@ -125,14 +128,15 @@ int32_t Export() {
             std::memcpy(record + sizeof(StaticIpConfig), &table[i + 1], kStaticRecordBytes - sizeof(StaticIpConfig));
     }
     const Part staticParts[] = {{staticIp, sizeof staticIp}};
-    if (!WritePair({kSummitFile, kSummitTemporary, summit, 4}, {kStaticIpFile, kStaticIpTemporary, staticParts, 1}))
-        return RADIO_FAIL;
+    const NewFile summitFile = {kSummitFile, kSummitTemporary, summit, 4};
+    const NewFile staticIpFile = {kStaticIpFile, kStaticIpTemporary, staticParts, 1};
+    if (!WritePair(summitFile, staticIpFile)) return RADIO_FAIL;
     return RADIO_SUCCESS;
 }
 
 bool ReadConfiguration(Configuration& configuration) {
     platform::FileHandle file;
-    if (!platform::FileOpenRead(kSummitFile, &file)) return false;
+    if (!platform::FileOpenRead(WideName(kSummitFile), &file)) return false;
     uint8_t count[4] = {};
     const bool ok = ReadPart(file, &configuration.global, sizeof configuration.global) &&
                     ReadPart(file, &configuration.thirdParty, sizeof configuration.thirdParty) &&
@@ -147,7 +151,7 @@ bool ReadConfiguration(Configuration& configuration) {
 // records is damaged, and the settings it lacks must not give way to the zeros after its end.
 bool ReadStaticIpTable() {
     platform::FileHandle file;
-    if (!platform::FileOpenRead(kStaticIpFile, &file)) return false;
+    if (!platform::FileOpenRead(WideName(kStaticIpFile), &file)) return false;
     uint8_t records[kStaticRecordBytes * kStaticIpEntries] = {};
     uint32_t got = 0;
     const bool read = ReadPart(file, records, sizeof records, &got);
@@ -175,7 +179,7 @@ int32_t Import() {
     if (result != RADIO_SUCCESS) return result;
     WLAN_SyncStaticIpTable();
     if (!ReadStaticIpTable()) return RADIO_FAIL;
-    DebugPrintParts(u"----> [ZNAPIWLAN_ConnectAP] \r\n");
+    DebugPrintLine("----> [ZNAPIWLAN_ConnectAP] \r\n");
     WLAN_RebindAdapter();
     return RADIO_SUCCESS;
 }

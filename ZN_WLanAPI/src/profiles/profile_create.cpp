@@ -1,6 +1,5 @@
 // Profiles from an application's plain input: ZNAPIWLAN_ConnectAP connects in one call,
 // ZNAPIWLAN_AddConfig stores a named profile with its IPv4 setting.
-#include <cstdio>
 #include <cstring>
 
 #include "ZN_WLanAPI.h"
@@ -8,6 +7,8 @@
 #include "api/module_gate.h"
 #include "common/debug_text.h"
 #include "common/interface_text.h"
+#include "common/text_builder.h"
+#include "common/wide_name.h"
 #include "profiles/adapter_tcpip.h"
 #include "profiles/static_ip_table.h"
 #include "radiocfg/profile_list.h"
@@ -16,8 +17,8 @@
 namespace znwlan {
 namespace {
 
-constexpr std::size_t kNameBytes = kInterfaceNameBytes;
-constexpr std::size_t kKeyBytes = 260;
+const std::size_t kNameBytes = kInterfaceNameBytes;
+const std::size_t kKeyBytes = 260;
 
 int32_t WepTypeFor(int32_t securityType) {
     switch (securityType) {
@@ -46,9 +47,9 @@ RadioConfig NewRecord(const char* configName, const char* ssid, int32_t wepType)
 
 // The key text as the setters take it: narrow, in a zero-filled 260-byte buffer. Only the
 // first 259 characters can matter, so a longer text is cut rather than refused.
-void NarrowKey(const char16_t* key, char (&narrow)[kKeyBytes]) {
-    char16_t cut[kKeyBytes] = {};
-    if (key != nullptr) std::memcpy(cut, key, BoundedWideLength(key, kKeyBytes - 1) * sizeof(char16_t));
+void NarrowKey(const WideChar* key, char (&narrow)[kKeyBytes]) {
+    WideChar cut[kKeyBytes] = {};
+    if (key != NULL) std::memcpy(cut, key, BoundedWideLength(key, kKeyBytes - 1) * sizeof(WideChar));
     InterfaceToNarrow(cut, narrow, kKeyBytes);
 }
 
@@ -57,13 +58,9 @@ RadioResult SetWepKeyFromDigits(RadioConfig& record, const char* digits) {
     int count = 0;
     while (count < 27 && HexDigitValue(digits[count]) >= 0) ++count;
     if (count != 10 && count != 26) {
-        char16_t number[16];
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", count);
-        std::size_t i = 0;
-        for (; text[i] != 0; ++i) number[i] = char16_t(text[i]);
-        number[i] = 0;
-        DebugPrintParts(u"error return: len: ", number, u"\r\n");
+        char number[16];
+        TextBuilder(number, sizeof number).number(count);
+        DebugPrintValue("error return: len: ", WideName(number), "\r\n");
         return RADIO_FAIL;
     }
     uint8_t bytes[13] = {};
@@ -77,7 +74,7 @@ RadioResult SetWepKeyFromDigits(RadioConfig& record, const char* digits) {
 // characters), so nothing is stored from input that does not fit the record.
 template <std::size_t N>
 bool Terminated(const ZNWCHAR (&field)[N], std::size_t maxLength = N - 1) {
-    return BoundedWideLength(reinterpret_cast<const char16_t*>(field), N) <= maxLength;
+    return BoundedWideLength(field, N) <= maxLength;
 }
 
 bool AddConfigInfoFits(const AddConfigInfo& info) {
@@ -92,8 +89,8 @@ bool AddConfigInfoFits(const AddConfigInfo& info) {
 // Up to and including the terminator, into a zero-filled field: whatever the caller's memory
 // holds after it stays out of the table, its keys and the backup file.
 template <std::size_t N>
-void CopyWide(char16_t (&to)[N], const ZNWCHAR (&from)[N]) {
-    std::memcpy(to, from, BoundedWideLength(reinterpret_cast<const char16_t*>(from), N) * sizeof(char16_t));
+void CopyWide(WideChar (&to)[N], const ZNWCHAR (&from)[N]) {
+    std::memcpy(to, from, BoundedWideLength(from, N) * sizeof(WideChar));
 }
 
 StaticIpConfig StaticEntryFor(const char* storedName, const AddConfigInfo& info) {
@@ -118,7 +115,7 @@ StaticIpConfig StaticEntryFor(const char* storedName, const AddConfigInfo& info)
 
 }  // namespace
 
-RadioResult WLAN_SetConfigKey(RadioConfig& record, const char16_t* key, int32_t wepType) {
+RadioResult WLAN_SetConfigKey(RadioConfig& record, const WideChar* key, int32_t wepType) {
     if (wepType != 1 && wepType != 3 && wepType != 5) return RADIO_SUCCESS;
     char narrow[kKeyBytes];
     NarrowKey(key, narrow);  // a missing key is taken as an empty one
@@ -138,17 +135,17 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZN
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     // Every call past the gate uses up a client number, one that fails included.
     const int32_t clientNumber = AdvanceClientNameCounter();
-    if (ssid == nullptr) return RADIO_FAIL;
+    if (ssid == NULL) return RADIO_FAIL;
     char narrowSsid[kNameBytes];
-    if (!InterfaceNameToNarrow(reinterpret_cast<const char16_t*>(ssid), narrowSsid)) return RADIO_BAD_CONFIG;
+    if (!InterfaceNameToNarrow(ssid, narrowSsid)) return RADIO_BAD_CONFIG;
     const int32_t wepType = WepTypeFor(securityType);
     RadioConfig record = NewRecord(narrowSsid, narrowSsid, wepType);
-    std::snprintf(record.ClientName, sizeof record.ClientName, "Client%d", int(clientNumber));
+    TextBuilder(record.ClientName, sizeof record.ClientName).text("Client").number(clientNumber);
 
     // A name already stored is reused: the steps below rewrite and activate that profile.
     const RadioResult added = AddRadioConfig(&record);
     if (added != RADIO_SUCCESS && added != RADIO_BAD_NAME) return added;
-    const RadioResult keyed = WLAN_SetConfigKey(record, reinterpret_cast<const char16_t*>(key), wepType);
+    const RadioResult keyed = WLAN_SetConfigKey(record, key, wepType);
     if (keyed != RADIO_SUCCESS) return keyed;
     const RadioResult activated = ActivateRadioConfig(record.ConfigName);
     if (activated != RADIO_SUCCESS) return activated;
@@ -160,19 +157,18 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_AddConfig(const ZNWCHAR* profileName, c
     ExportCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (profileName == nullptr || info == nullptr) return RADIO_FAIL;
-    const auto* name = reinterpret_cast<const char16_t*>(profileName);
+    if (profileName == NULL || info == NULL) return RADIO_FAIL;
     char narrowName[kNameBytes];
     char narrowSsid[kNameBytes];
-    if (!AddConfigInfoFits(*info) || !InterfaceNameToNarrow(name, narrowName) ||
-        !InterfaceNameToNarrow(reinterpret_cast<const char16_t*>(info->SSID), narrowSsid))
+    if (!AddConfigInfoFits(*info) || !InterfaceNameToNarrow(profileName, narrowName) ||
+        !InterfaceNameToNarrow(info->SSID, narrowSsid))
         return RADIO_BAD_CONFIG;
     const int32_t wepType = WepTypeFor(info->securityType);
     RadioConfig record = NewRecord(narrowName, narrowSsid, wepType);
 
     const RadioResult added = AddRadioConfig(&record);
     if (added != RADIO_SUCCESS) return added;
-    const RadioResult keyed = WLAN_SetConfigKey(record, reinterpret_cast<const char16_t*>(info->securityKey), wepType);
+    const RadioResult keyed = WLAN_SetConfigKey(record, info->securityKey, wepType);
     if (keyed != RADIO_SUCCESS) return keyed;
     // The static setting takes effect when the profile is activated.
     WLAN_SyncStaticIpTable();

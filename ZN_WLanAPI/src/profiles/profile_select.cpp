@@ -4,7 +4,9 @@
 #include "ZN_WLanAPI.h"
 #include "api/export_call.h"
 #include "api/module_gate.h"
+#include "common/compile_check.h"
 #include "common/interface_text.h"
+#include "common/wide_name.h"
 #include "platform/platform.h"
 #include "profiles/adapter_tcpip.h"
 #include "profiles/static_ip_table.h"
@@ -15,12 +17,12 @@ using namespace znwlan;
 
 namespace {
 
-constexpr std::size_t kNameBytes = kInterfaceNameBytes;
-constexpr std::size_t kNameUnits = 33;
+const std::size_t kNameBytes = kInterfaceNameBytes;
+const std::size_t kNameUnits = 33;
 
 // A name that does not fit the store's 33 bytes names no profile.
 bool NarrowName(const ZNWCHAR* name, char (&narrow)[kNameBytes]) {
-    return InterfaceNameToNarrow(reinterpret_cast<const char16_t*>(name), narrow);
+    return InterfaceNameToNarrow(name, narrow);
 }
 
 }  // namespace
@@ -29,14 +31,14 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ActiveConfig(const ZNWCHAR* profileName
     ExportCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (profileName == nullptr) return RADIO_FAIL;
+    if (profileName == NULL) return RADIO_FAIL;
     char narrow[kNameBytes];
     if (!NarrowName(profileName, narrow)) return RADIO_BAD_NAME;
 
     StaticIpConfig setting;
     std::memset(&setting, 0, sizeof setting);
     // A DHCP entry, or none, leaves the adapter's key as it is: it is not switched back.
-    char16_t tableName[33];
+    WideChar tableName[33];
     StaticIpProfileName(narrow, tableName);
     if (WLAN_FindStaticIpConfig(tableName, &setting) && setting.DHCPenable == 0)
         WLAN_IpConfigStaticSetting(setting);
@@ -51,11 +53,11 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentConfig(int32_t* index, ZNWCHA
     ExportCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (profileName == nullptr) return RADIO_FAIL;
+    if (profileName == NULL) return RADIO_FAIL;
     char narrow[kNameBytes] = {};
     const RadioResult result = GetActiveRadioConfig(index, narrow);
     if (result != RADIO_SUCCESS) return result;
-    NarrowToInterface(narrow, reinterpret_cast<char16_t*>(profileName), kNameUnits);
+    NarrowToInterface(narrow, profileName, kNameUnits);
     return RADIO_SUCCESS;
 }
 
@@ -63,15 +65,15 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetAllConfigName(int32_t* count, Config
     ExportCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (count == nullptr || names == nullptr) return RADIO_FAIL;
-    static_assert(sizeof(RadioConfig) * 20 < 16 * 1024, "the list fits the caller's stack");
+    if (count == NULL || names == NULL) return RADIO_FAIL;
+    ZNWLAN_COMPILE_CHECK(sizeof(RadioConfig) * 20 < 16 * 1024, profile_list_fits_the_stack);
     RadioConfig profiles[20];
     std::memset(profiles, 0, sizeof profiles);
     int32_t listed = 0;
     ListRadioConfigs(profiles, &listed);
     *count = listed;
     for (int32_t i = 0; i < listed && i < 20; ++i)
-        NarrowToInterface(profiles[i].ConfigName, reinterpret_cast<char16_t*>(names->names[i]), kNameUnits);
+        NarrowToInterface(profiles[i].ConfigName, names->names[i], kNameUnits);
     return RADIO_SUCCESS;
 }
 
@@ -79,7 +81,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_DeleteConfig(const ZNWCHAR* profileName
     ExportCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (profileName == nullptr) return RADIO_FAIL;
+    if (profileName == NULL) return RADIO_FAIL;
     char narrow[kNameBytes];
     if (!NarrowName(profileName, narrow)) return RADIO_BAD_NAME;
 

@@ -1,10 +1,12 @@
 #include "profiles/static_ip_table.h"
 
-#include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "common/byte_image.h"
+#include "common/count_of.h"
+#include "common/shared_state.h"
+#include "common/text_builder.h"
+#include "common/wide_name.h"
 #include "platform/platform.h"
 #include "radiocfg/profile_list.h"
 #include "radiocfg/registry_access.h"
@@ -12,32 +14,25 @@
 namespace znwlan {
 namespace {
 
-StaticIpTable table{};
+StaticIpTable table;
 // The table is the process's, shared by every thread that calls the library. Each operation
 // on it is one step, so that no thread reads an entry another is half-way through writing;
 // the operations themselves run as they always have, one after another.
-std::mutex tableMutex;
+const platform::CriticalSection tableSection = platform::NewCriticalSection();
 
-const char16_t kStaticIpKey[] = u"QARN\\StaticIP";
-constexpr std::size_t kPathUnits = 64;
+const char kStaticIpKey[] = "QARN\\StaticIP";
+const std::size_t kPathUnits = 64;
 
-template <std::size_t N>
-void FormatPath(char16_t (&path)[N], const char* format, int number) {
-    char narrow[N];
-    std::snprintf(narrow, sizeof narrow, format, number);
-    std::size_t i = 0;
-    for (; narrow[i] != 0 && i + 1 < N; ++i) path[i] = char16_t(narrow[i]);
-    path[i] = 0;
+void StaticKeyPath(int number, char (&path)[kPathUnits]) {
+    TextBuilder(path, sizeof path).text(kStaticIpKey).text("\\Configs").number(number);
+}
+void RadioKeyPath(int number, char (&path)[kPathUnits]) {
+    TextBuilder(path, sizeof path).text(kConfigsKey).text("\\Config").number(number, 2);
 }
 
-void StaticKeyPath(int number, char16_t (&path)[kPathUnits]) { FormatPath(path, "QARN\\StaticIP\\Configs%d", number); }
-void RadioKeyPath(int number, char16_t (&path)[kPathUnits]) {
-    FormatPath(path, "Comm\\SDCCF10G1\\Parms\\Configs\\Config%02d", number);
-}
-
-int ReadCount(const char16_t* keyPath) {
+int ReadCount(const char* keyPath) {
     uint32_t count = 0;
-    if (RegReadDword(keyPath, u"NumConfigs", &count) != RADIO_SUCCESS) return 0;
+    if (RegReadDword(keyPath, "NumConfigs", &count) != RADIO_SUCCESS) return 0;
     return ProfileCountOf(int32_t(count));
 }
 
@@ -46,42 +41,42 @@ int StaticCount() { return ReadCount(kStaticIpKey); }
 // A wide text read with room for the field and its terminator; an absent value or one
 // that does not fit leaves the field as it was.
 template <std::size_t N>
-void ReadWide(platform::RegKey key, const char16_t* name, char16_t (&field)[N]) {
-    char16_t stored[N] = {};
+void ReadWide(platform::RegKey key, const char* name, WideChar (&field)[N]) {
+    WideChar stored[N] = {};
     uint32_t size = sizeof stored;
     uint32_t type = 0;
-    if (platform::RegQueryValue(key, name, &type, stored, &size) != platform::kSuccess) return;
-    std::size_t units = size / sizeof(char16_t);
+    if (platform::RegQueryValue(key, WideName(name), &type, stored, &size) != platform::kSuccess) return;
+    std::size_t units = size / sizeof(WideChar);
     if (units >= N) units = N - 1;
-    std::memcpy(field, stored, units * sizeof(char16_t));
-    std::memset(field + units, 0, (N - units) * sizeof(char16_t));
+    std::memcpy(field, stored, units * sizeof(WideChar));
+    std::memset(field + units, 0, (N - units) * sizeof(WideChar));
 }
 
-bool ReadDword(platform::RegKey key, const char16_t* name, int32_t* value) {
+bool ReadDword(platform::RegKey key, const char* name, int32_t* value) {
     uint8_t word[4] = {0, 0, 0, 0};
     uint32_t size = sizeof word;
     uint32_t type = 0;
-    if (platform::RegQueryValue(key, name, &type, word, &size) != platform::kSuccess) return false;
+    if (platform::RegQueryValue(key, WideName(name), &type, word, &size) != platform::kSuccess) return false;
     *value = int32_t(LoadLe32(word));
     return true;
 }
 
 template <std::size_t N>
-void WriteWide(platform::RegKey key, const char16_t* name, const char16_t (&field)[N]) {
+void WriteWide(platform::RegKey key, const char* name, const WideChar (&field)[N]) {
     std::size_t length = 0;
     while (length < N - 1 && field[length] != 0) ++length;
-    char16_t text[N] = {};
-    std::memcpy(text, field, length * sizeof(char16_t));
-    platform::RegSetValue(key, name, platform::kRegSz, text, uint32_t((length + 1) * sizeof(char16_t)));
+    WideChar text[N] = {};
+    std::memcpy(text, field, length * sizeof(WideChar));
+    platform::RegSetValue(key, WideName(name), platform::kRegSz, text, uint32_t((length + 1) * sizeof(WideChar)));
 }
 
-void WriteDword(platform::RegKey key, const char16_t* name, int32_t value) {
+void WriteDword(platform::RegKey key, const char* name, int32_t value) {
     uint8_t word[4];
     StoreLe32(word, uint32_t(value));
-    platform::RegSetValue(key, name, platform::kRegDword, word, sizeof word);
+    platform::RegSetValue(key, WideName(name), platform::kRegDword, word, sizeof word);
 }
 
-bool SameName(const char16_t* a, const char16_t* b) {
+bool SameName(const WideChar* a, const WideChar* b) {
     std::size_t i = 0;
     for (; i < 33 && a[i] != 0 && a[i] == b[i]; ++i) {}
     return i == 33 || a[i] == b[i];
@@ -89,61 +84,64 @@ bool SameName(const char16_t* a, const char16_t* b) {
 
 // The seven address strings, each under the value of its own name, in the order written.
 struct AddressField {
-    const char16_t* name;
-    char16_t (StaticIpConfig::*field)[16];
+    const char* name;
+    WideChar (StaticIpConfig::*field)[16];
 };
-constexpr AddressField kAddressFields[] = {
-    {u"IPv4addr", &StaticIpConfig::IPv4addr}, {u"SubnetMask", &StaticIpConfig::SubnetMask},
-    {u"Gateway", &StaticIpConfig::Gateway},   {u"DNS1", &StaticIpConfig::DNS1},
-    {u"DNS2", &StaticIpConfig::DNS2},         {u"WINS1", &StaticIpConfig::WINS1},
-    {u"WINS2", &StaticIpConfig::WINS2},
+const AddressField kAddressFields[] = {
+    {"IPv4addr", &StaticIpConfig::IPv4addr}, {"SubnetMask", &StaticIpConfig::SubnetMask},
+    {"Gateway", &StaticIpConfig::Gateway},   {"DNS1", &StaticIpConfig::DNS1},
+    {"DNS2", &StaticIpConfig::DNS2},         {"WINS1", &StaticIpConfig::WINS1},
+    {"WINS2", &StaticIpConfig::WINS2},
 };
 
 bool AllAddressesEmpty(const StaticIpConfig& entry) {
-    for (const AddressField& f : kAddressFields)
-        if ((entry.*f.field)[0] != 0) return false;
+    for (std::size_t i = 0; i < CountOf(kAddressFields); ++i)
+        if ((entry.*kAddressFields[i].field)[0] != 0) return false;
     return true;
 }
 
 void ReadSettingInto(platform::RegKey key, StaticIpConfig& entry) {
-    if (!ReadDword(key, u"DHCPenable", &entry.DHCPenable)) entry.DHCPenable = 1;
-    for (const AddressField& f : kAddressFields) ReadWide(key, f.name, entry.*f.field);
-    if (!ReadDword(key, u"PROFILELIST", &entry.PROFILELIST)) entry.PROFILELIST = 0;
+    if (!ReadDword(key, "DHCPenable", &entry.DHCPenable)) entry.DHCPenable = 1;
+    for (std::size_t i = 0; i < CountOf(kAddressFields); ++i)
+        ReadWide(key, kAddressFields[i].name, entry.*kAddressFields[i].field);
+    if (!ReadDword(key, "PROFILELIST", &entry.PROFILELIST)) entry.PROFILELIST = 0;
 }
 
 // Writes the ten values of static key number in their fixed order; a key that cannot be
 // created is skipped.
 void WriteStaticKey(int number, const StaticIpConfig& entry) {
-    char16_t path[kPathUnits];
+    char path[kPathUnits];
     StaticKeyPath(number, path);
     platform::RegKey key;
-    if (platform::RegCreateKey(path, &key) != platform::kSuccess) return;
-    WriteWide(key, u"Profilename", entry.Profilename);
-    WriteDword(key, u"DHCPenable", entry.DHCPenable);
-    for (const AddressField& f : kAddressFields) WriteWide(key, f.name, entry.*f.field);
-    WriteDword(key, u"PROFILELIST", entry.PROFILELIST);
+    if (platform::RegCreateKey(WideName(path), &key) != platform::kSuccess) return;
+    WriteWide(key, "Profilename", entry.Profilename);
+    WriteDword(key, "DHCPenable", entry.DHCPenable);
+    for (std::size_t i = 0; i < CountOf(kAddressFields); ++i)
+        WriteWide(key, kAddressFields[i].name, entry.*kAddressFields[i].field);
+    WriteDword(key, "PROFILELIST", entry.PROFILELIST);
     platform::RegCloseKey(key);
 }
 
 }  // namespace
 
-void StaticIpProfileName(const char* storedName, char16_t (&name)[33]) {
+void StaticIpProfileName(const char* storedName, WideChar (&name)[33]) {
     std::memset(name, 0, sizeof name);
     WidenText(storedName, name, 33);
 }
 
 void WLAN_SyncStaticIpTable() {
-    std::lock_guard<std::mutex> lock(tableMutex);
+    SectionLock lock(tableSection);
     const int radioCount = ReadCount(kConfigsKey);
     const int staticCount = StaticCount();
 
     for (int i = 0; i < radioCount; ++i) {
-        char16_t radioPath[kPathUnits];
+        char radioPath[kPathUnits];
         RadioKeyPath(i + 1, radioPath);
         platform::RegKey radioKey;
-        if (platform::RegOpenKey(radioPath, platform::KeyAccess::Query, &radioKey) != platform::kSuccess) break;
-        char16_t configName[33] = {};
-        ReadWide(radioKey, u"ConfigName", configName);
+        if (platform::RegOpenKey(WideName(radioPath), platform::KeyAccess::Query, &radioKey) != platform::kSuccess)
+            break;
+        WideChar configName[33] = {};
+        ReadWide(radioKey, "ConfigName", configName);
         platform::RegCloseKey(radioKey);
 
         std::memset(&table[i], 0, sizeof(StaticIpConfig) * std::size_t(kStaticIpEntries - i));
@@ -151,12 +149,13 @@ void WLAN_SyncStaticIpTable() {
 
         // Every matching key is read, so when several carry the name the last one wins.
         for (int j = 0; j < staticCount; ++j) {
-            char16_t staticPath[kPathUnits];
+            char staticPath[kPathUnits];
             StaticKeyPath(j + 1, staticPath);
             platform::RegKey staticKey;
-            if (platform::RegOpenKey(staticPath, platform::KeyAccess::Query, &staticKey) != platform::kSuccess) break;
-            char16_t name[33] = {};
-            ReadWide(staticKey, u"Profilename", name);
+            if (platform::RegOpenKey(WideName(staticPath), platform::KeyAccess::Query, &staticKey) != platform::kSuccess)
+                break;
+            WideChar name[33] = {};
+            ReadWide(staticKey, "Profilename", name);
             if (SameName(name, configName)) ReadSettingInto(staticKey, table[i]);
             platform::RegCloseKey(staticKey);
         }
@@ -164,8 +163,8 @@ void WLAN_SyncStaticIpTable() {
 
     // NumConfigs follows the radio's count even when the loop above stopped early.
     platform::RegKey listKey;
-    if (platform::RegCreateKey(kStaticIpKey, &listKey) == platform::kSuccess) {
-        WriteDword(listKey, u"NumConfigs", radioCount);
+    if (platform::RegCreateKey(WideName(kStaticIpKey), &listKey) == platform::kSuccess) {
+        WriteDword(listKey, "NumConfigs", radioCount);
         platform::RegCloseKey(listKey);
     }
 
@@ -176,9 +175,9 @@ void WLAN_SyncStaticIpTable() {
     }
 }
 
-bool WLAN_FindStaticIpConfig(const char16_t* profileName, StaticIpConfig* entry) {
-    if (profileName == nullptr || entry == nullptr) return false;
-    std::lock_guard<std::mutex> lock(tableMutex);
+bool WLAN_FindStaticIpConfig(const WideChar* profileName, StaticIpConfig* entry) {
+    if (profileName == NULL || entry == NULL) return false;
+    SectionLock lock(tableSection);
     const int count = StaticCount();
     for (int i = 0; i < count; ++i) {
         if (SameName(table[i].Profilename, profileName)) {
@@ -190,7 +189,7 @@ bool WLAN_FindStaticIpConfig(const char16_t* profileName, StaticIpConfig* entry)
 }
 
 bool WLAN_SaveStaticIpConfig(const StaticIpConfig& entry) {
-    std::lock_guard<std::mutex> lock(tableMutex);
+    SectionLock lock(tableSection);
     const int count = StaticCount();
     for (int i = 0; i < count; ++i) {
         if (SameName(table[i].Profilename, entry.Profilename)) {
@@ -202,18 +201,16 @@ bool WLAN_SaveStaticIpConfig(const StaticIpConfig& entry) {
     return false;
 }
 
-std::array<StaticIpConfig, kStaticIpEntries> CopyOfStaticIpTable() {
-    std::lock_guard<std::mutex> lock(tableMutex);
-    std::array<StaticIpConfig, kStaticIpEntries> copy;
-    std::memcpy(copy.data(), table, sizeof table);
-    return copy;
+void CopyStaticIpTable(StaticIpTable& copy) {
+    SectionLock lock(tableSection);
+    std::memcpy(copy, table, sizeof table);
 }
 void ClearStaticIpTable() {
-    std::lock_guard<std::mutex> lock(tableMutex);
+    SectionLock lock(tableSection);
     std::memset(table, 0, sizeof table);
 }
 void PutStaticIpEntry(int index, const StaticIpConfig& entry) {
-    std::lock_guard<std::mutex> lock(tableMutex);
+    SectionLock lock(tableSection);
     if (index >= 0 && index < kStaticIpEntries) table[index] = entry;
 }
 void ResetStaticIpTableForLoad() { ClearStaticIpTable(); }

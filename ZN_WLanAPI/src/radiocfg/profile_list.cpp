@@ -1,8 +1,8 @@
 #include "radiocfg/profile_list.h"
 
 #include <cstring>
-#include <initializer_list>
 
+#include "common/wide_name.h"
 #include "driver/driver_channel.h"
 #include "driver/global_settings.h"
 #include "platform/platform.h"
@@ -11,19 +11,19 @@
 namespace znwlan {
 namespace {
 
-const char16_t kNumConfigs[] = u"NumConfigs";
-const char16_t kActiveConfig[] = u"ActiveConfig";
+const char kNumConfigs[] = "NumConfigs";
+const char kActiveConfig[] = "ActiveConfig";
 const char kThirdPartyName[] = "ThirdPartyConfig";
-constexpr std::size_t kNameBytes = sizeof(RadioConfig::ConfigName);
+const std::size_t kNameBytes = kProfileNameBytes;
 
-bool ReadListValue(const char16_t* name, int32_t* value) {
+bool ReadListValue(const char* name, int32_t* value) {
     uint32_t stored = 0;
     if (RegReadDword(kConfigsKey, name, &stored) != RADIO_SUCCESS) return false;
     *value = int32_t(stored);
     return true;
 }
 
-void WriteListValue(const char16_t* name, int32_t value) { RegWriteDword(kConfigsKey, name, uint32_t(value)); }
+void WriteListValue(const char* name, int32_t value) { RegWriteDword(kConfigsKey, name, uint32_t(value)); }
 
 int32_t StoredCount() {
     int32_t count = 0;
@@ -33,7 +33,7 @@ int32_t StoredCount() {
 
 bool ReadName(int32_t index, char (&name)[kNameBytes]) {
     std::memset(name, 0, sizeof name);
-    return ReadConfigString(index, u"ConfigName", name, sizeof name) == RADIO_SUCCESS;
+    return ReadConfigString(index, "ConfigName", name, sizeof name) == RADIO_SUCCESS;
 }
 
 bool SameName(const char* a, const char* b) { return std::strncmp(a, b, kNameBytes) == 0; }
@@ -76,10 +76,10 @@ void ShiftAutoProfileDown(GlobalSettings& settings, int32_t removed) {
 }
 
 void DeleteProfileKey(int32_t index, long* result) {
-    char16_t path[kConfigKeyPathUnits];
+    char path[kConfigKeyPathUnits];
     ConfigKeyPath(index, false, path);
-    const long deleted = platform::RegDeleteKey(path);
-    if (result != nullptr) *result = deleted;
+    const long deleted = platform::RegDeleteKey(WideName(path));
+    if (result != NULL) *result = deleted;
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ int32_t ProfileCountOf(int32_t stored) {
 int32_t FindRadioConfig(const char* name) {
     int32_t count = 0;
     if (!ReadListValue(kNumConfigs, &count)) return kProfileNotFound;
-    if (name == nullptr || name[0] == 0 || BoundedLength(name, kNameBytes) == kNameBytes) return kProfileNameUnusable;
+    if (name == NULL || name[0] == 0 || BoundedLength(name, kNameBytes) == kNameBytes) return kProfileNameUnusable;
     if (SameName(name, kThirdPartyName)) return 0;
     if (SameName(name, "GlobalConfig")) return kProfileNotFound;
     count = ProfileCountOf(count);
@@ -106,7 +106,7 @@ int32_t FindRadioConfig(const char* name) {
 }
 
 bool ValidateRadioConfig(const RadioConfig* record) {
-    if (record == nullptr) return false;
+    if (record == NULL) return false;
     const RadioConfig& r = *record;
     if (BoundedLength(r.ConfigName, kNameBytes) == kNameBytes || r.ConfigName[0] == 0 ||
         SameName(r.ConfigName, kThirdPartyName))
@@ -122,8 +122,8 @@ bool ValidateRadioConfig(const RadioConfig* record) {
     const int32_t mode = r.RadioMode.get();
     if (!Within(mode, 0, 6) && !(mode == 7 && eap == 0 && (wep == 0 || wep == 1))) return false;
     if (eap != 0) {
-        for (const CredentialBlock* block : {&r.Save1, &r.Save2})
-            if (!Exempt(*block) && !TextWithin65(*block)) return false;
+        if (!Exempt(r.Save1) && !TextWithin65(r.Save1)) return false;
+        if (!Exempt(r.Save2) && !TextWithin65(r.Save2)) return false;
     }
     // Both pre-shared-key kinds keep their text in Save3, so both are checked alike.
     if (UsesPreSharedKey(wep) && !Exempt(r.Save3) && !TextWithin65(r.Save3)) return false;
@@ -135,8 +135,8 @@ RadioResult GetActiveRadioConfig(int32_t* index, char* name) {
     int32_t active = 0;
     const bool known = ReadListValue(kActiveConfig, &active);
     if (!known) active = 0;
-    if (index != nullptr) *index = active;
-    if (name != nullptr) {
+    if (index != NULL) *index = active;
+    if (name != NULL) {
         if (active == 0) {
             std::memcpy(name, kThirdPartyName, sizeof kThirdPartyName);
         } else if (active >= kFirstProfile && active <= kLastProfile) {
@@ -151,12 +151,12 @@ RadioResult GetActiveRadioConfig(int32_t* index, char* name) {
 RadioResult UpdateRadioConfig(const char* name, const RadioConfig* record) {
     const int32_t index = FindRadioConfig(name);
     if (index < 1) return RADIO_BAD_NAME;
-    const int32_t other = record == nullptr ? kProfileNotFound : FindRadioConfig(record->ConfigName);
+    const int32_t other = record == NULL ? kProfileNotFound : FindRadioConfig(record->ConfigName);
     if (other > 0 && other != index) return RADIO_BAD_NAME;
     if (!ValidateRadioConfig(record)) return RADIO_BAD_CONFIG;
     WriteRadioConfig(index, record);
     int32_t active = 0;
-    GetActiveRadioConfig(&active, nullptr);
+    GetActiveRadioConfig(&active, NULL);
     // The driver takes the new settings only when told to apply the active profile again.
     if (active == index) ActivateRadioConfig(record->ConfigName);
     return RADIO_SUCCESS;
@@ -194,7 +194,7 @@ RadioResult DeleteRadioConfig(const char* name) {
             ReadRadioConfig(i + 1, &moving);
             WriteRadioConfig(i, &moving);
         }
-        DeleteProfileKey(count, nullptr);
+        DeleteProfileKey(count, NULL);
     }
     WriteListValue(kNumConfigs, count - 1);
     if (activeKnown && active > index) WriteListValue(kActiveConfig, active - 1);
@@ -205,7 +205,7 @@ RadioResult DeleteRadioConfig(const char* name) {
 
 RadioResult GetRadioConfigCount(int32_t* count) {
     int32_t stored = 0;
-    if (count == nullptr || !ReadListValue(kNumConfigs, &stored)) return RADIO_FAIL;
+    if (count == NULL || !ReadListValue(kNumConfigs, &stored)) return RADIO_FAIL;
     *count = ProfileCountOf(stored);
     return RADIO_SUCCESS;
 }
@@ -219,7 +219,7 @@ RadioResult ActivateRadioConfig(const char* name) {
     // A driver that cannot be told takes the new profile when it next reads its settings.
     if (!DriverCommand(DRV_APPLY_CONFIG, uint32_t(index))) return RADIO_SUCCESS;
     if ((previous == 0) != (index == 0)) {
-        WriteListValue(u"PowerCycled", 1);
+        WriteListValue("PowerCycled", 1);
         return RADIO_POWER_CYCLE_NEEDED;
     }
     return RADIO_SUCCESS;
@@ -241,7 +241,7 @@ RadioResult AddRadioConfig(const RadioConfig* record) {
 }
 
 RadioResult ListRadioConfigs(RadioConfig* profiles, int32_t* count) {
-    if (profiles == nullptr || count == nullptr) return RADIO_FAIL;
+    if (profiles == NULL || count == NULL) return RADIO_FAIL;
     const int32_t stored = StoredCount();
     *count = stored;
     for (int32_t i = 1; i <= stored; ++i) ReadRadioConfig(i, &profiles[i - 1]);
@@ -249,7 +249,7 @@ RadioResult ListRadioConfigs(RadioConfig* profiles, int32_t* count) {
 }
 
 RadioResult ReplaceRadioConfigs(int32_t count, const RadioConfig* profiles) {
-    if (count < 1 || count > kLastProfile || profiles == nullptr) return RADIO_FAIL;
+    if (count < 1 || count > kLastProfile || profiles == NULL) return RADIO_FAIL;
     for (int32_t k = 0; k < count; ++k) {
         if (!ValidateRadioConfig(&profiles[k])) return RADIO_BAD_CONFIG;
         for (int32_t j = 0; j < k; ++j)

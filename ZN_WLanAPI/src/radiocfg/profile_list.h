@@ -3,15 +3,14 @@
 // ThirdPartyConfig settings.
 #pragma once
 
-#include <cstdint>
-
+#include "ZN_WLanAPI_stdint.h"
 #include "radiocfg/radio_config.h"
 #include "radiocfg/result_codes.h"
 
 namespace znwlan {
 
-constexpr int32_t kProfileNotFound = -1;
-constexpr int32_t kProfileNameUnusable = -2;
+const int32_t kProfileNotFound = -1;
+const int32_t kProfileNameUnusable = -2;
 
 // A stored "NumConfigs" as a number of profiles, read the same way for the driver's list and
 // for the static IP keys: signed, none below 0, and at most the 20 a list holds.

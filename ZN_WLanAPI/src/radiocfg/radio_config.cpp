@@ -1,8 +1,9 @@
 #include "radiocfg/radio_config.h"
 
 #include <cstring>
-#include <initializer_list>
 
+#include "common/count_of.h"
+#include "common/wide_name.h"
 #include "platform/platform.h"
 #include "radiocfg/registry_access.h"
 #include "radiocfg/scrambler.h"
@@ -11,34 +12,39 @@ namespace znwlan {
 namespace {
 
 struct DwordField {
-    const char16_t* name;
+    const char* name;
     Le32 RadioConfig::*field;
 };
 
 // In the order the driver's key has always been written and read.
-constexpr DwordField kDwordFields[] = {
-    {u"TxPower", &RadioConfig::TxPower},     {u"AuthType", &RadioConfig::AuthType},
-    {u"EAPType", &RadioConfig::EAPType},     {u"PowerSave", &RadioConfig::PowerSave},
-    {u"WEPType", &RadioConfig::WEPType},     {u"BitRate", &RadioConfig::BitRate},
-    {u"RadioMode", &RadioConfig::RadioMode},
+const DwordField kDwordFields[] = {
+    {"TxPower", &RadioConfig::TxPower},     {"AuthType", &RadioConfig::AuthType},
+    {"EAPType", &RadioConfig::EAPType},     {"PowerSave", &RadioConfig::PowerSave},
+    {"WEPType", &RadioConfig::WEPType},     {"BitRate", &RadioConfig::BitRate},
+    {"RadioMode", &RadioConfig::RadioMode},
 };
 
 struct BlockField {
-    const char16_t* name;
+    const char* name;
     CredentialBlock RadioConfig::*field;
     uint32_t seed;
 };
 
-constexpr BlockField kBlockFields[] = {
-    {u"Save1", &RadioConfig::Save1, kSeedSave1},
-    {u"Save2", &RadioConfig::Save2, kSeedSave2},
-    {u"Save3", &RadioConfig::Save3, kSeedSave3},
-    {u"Save4", &RadioConfig::Save4, kSeedSave4},
+const BlockField kBlockFields[] = {
+    {"Save1", &RadioConfig::Save1, kSeedSave1},
+    {"Save2", &RadioConfig::Save2, kSeedSave2},
+    {"Save3", &RadioConfig::Save3, kSeedSave3},
+    {"Save4", &RadioConfig::Save4, kSeedSave4},
 };
+
+// Deleted from a profile's key made afresh, before its values are written.
+const char* const kClearedValues[] = {"ConfigName", "SSID",    "ClientName", "TxPower", "AuthType",
+                                      "EAPType",    "PowerSave", "WEPType",  "BitRate", "RadioMode",
+                                      "Save1",      "Save2",   "Save3"};
 
 // A text field is written only within its own field: at most N - 1 characters.
 template <std::size_t N>
-void WriteTextField(int32_t index, const char16_t* name, const char (&field)[N]) {
+void WriteTextField(int32_t index, const char* name, const char (&field)[N]) {
     char text[N] = {};
     std::memcpy(text, field, N - 1);
     WriteConfigString(index, name, text);
@@ -52,42 +58,49 @@ bool PskCapable(int32_t wepType) { return wepType == 3 || wepType == 5; }
 }  // namespace
 
 void WriteRadioConfig(int32_t index, const RadioConfig* record) {
-    if (!InRange(index) || record == nullptr) return;
-    char16_t path[kConfigKeyPathUnits];
+    if (!InRange(index) || record == NULL) return;
+    char path[kConfigKeyPathUnits];
     ConfigKeyPath(index, false, path);
     // The whole key goes, values other programs put there included.
-    platform::RegDeleteKey(path);
+    platform::RegDeleteKey(WideName(path));
     platform::RegKey key;
-    if (platform::RegCreateKey(path, &key) != platform::kSuccess) return;
-    for (const char16_t* name : {u"ConfigName", u"SSID", u"ClientName", u"TxPower", u"AuthType", u"EAPType",
-                                 u"PowerSave", u"WEPType", u"BitRate", u"RadioMode", u"Save1", u"Save2", u"Save3"})
-        platform::RegDeleteValue(key, name);
+    if (platform::RegCreateKey(WideName(path), &key) != platform::kSuccess) return;
+    for (std::size_t i = 0; i < CountOf(kClearedValues); ++i)
+        platform::RegDeleteValue(key, WideName(kClearedValues[i]));
     platform::RegCloseKey(key);
 
-    WriteTextField(index, u"ConfigName", record->ConfigName);
-    WriteTextField(index, u"SSID", record->SSID);
-    WriteTextField(index, u"ClientName", record->ClientName);
-    for (const DwordField& f : kDwordFields) WriteConfigDword(index, f.name, (record->*f.field).getUnsigned());
-    for (const BlockField& f : kBlockFields)
+    WriteTextField(index, "ConfigName", record->ConfigName);
+    WriteTextField(index, "SSID", record->SSID);
+    WriteTextField(index, "ClientName", record->ClientName);
+    for (std::size_t i = 0; i < CountOf(kDwordFields); ++i) {
+        const DwordField& f = kDwordFields[i];
+        WriteConfigDword(index, f.name, (record->*f.field).getUnsigned());
+    }
+    for (std::size_t i = 0; i < CountOf(kBlockFields); ++i) {
+        const BlockField& f = kBlockFields[i];
         WriteScrambledBlock(index, f.name, reinterpret_cast<const uint8_t*>(&(record->*f.field)), f.seed);
+    }
 }
 
 void ReadRadioConfig(int32_t index, RadioConfig* record) {
-    if (record == nullptr || !InRange(index)) return;
-    for (const DwordField& f : kDwordFields) {
+    if (record == NULL || !InRange(index)) return;
+    for (std::size_t i = 0; i < CountOf(kDwordFields); ++i) {
+        const DwordField& f = kDwordFields[i];
         uint32_t value = 0;
         if (ReadConfigDword(index, f.name, &value) == RADIO_SUCCESS) (record->*f.field).setUnsigned(value);
     }
-    ReadConfigString(index, u"ConfigName", record->ConfigName, sizeof record->ConfigName);
-    ReadConfigString(index, u"SSID", record->SSID, sizeof record->SSID);
-    ReadConfigString(index, u"ClientName", record->ClientName, sizeof record->ClientName);
-    for (const BlockField& f : kBlockFields)
+    ReadConfigString(index, "ConfigName", record->ConfigName, sizeof record->ConfigName);
+    ReadConfigString(index, "SSID", record->SSID, sizeof record->SSID);
+    ReadConfigString(index, "ClientName", record->ClientName, sizeof record->ClientName);
+    for (std::size_t i = 0; i < CountOf(kBlockFields); ++i) {
+        const BlockField& f = kBlockFields[i];
         ReadScrambledBlock(index, f.name, reinterpret_cast<uint8_t*>(&(record->*f.field)), f.seed);
+    }
 }
 
 RadioResult SetWepKey(RadioConfig* record, int32_t slot, int32_t keyKind, const uint8_t* key, uint8_t transmit) {
-    if (record == nullptr) return RADIO_BAD_CONFIG;
-    if (slot < 1 || slot > 4 || keyKind < 0 || keyKind > 2 || (keyKind != 0 && key == nullptr))
+    if (record == NULL) return RADIO_BAD_CONFIG;
+    if (slot < 1 || slot > 4 || keyKind < 0 || keyKind > 2 || (keyKind != 0 && key == NULL))
         return RADIO_BAD_PARAMETER;
     if (!WepCapable(record->WEPType.get())) return RADIO_WRONG_WEP_TYPE;
     if (record->EAPType.get() != 0) return RADIO_EAP_IN_USE;
@@ -107,11 +120,11 @@ RadioResult SetWepKey(RadioConfig* record, int32_t slot, int32_t keyKind, const 
 }
 
 RadioResult SetPreSharedKey(RadioConfig* record, const char* text) {
-    if (record == nullptr) return RADIO_BAD_CONFIG;
+    if (record == NULL) return RADIO_BAD_CONFIG;
     if (!PskCapable(record->WEPType.get())) return RADIO_WRONG_WEP_TYPE;
     if (record->EAPType.get() != 0) return RADIO_EAP_IN_USE;
     std::size_t length = 0;
-    if (text != nullptr) {
+    if (text != NULL) {
         length = std::strlen(text);
         if (length < 8 || length > 64) return RADIO_BAD_PARAMETER;
         // 64 characters are a raw key in hexadecimal; 8 to 63 a passphrase of any bytes.

@@ -2,12 +2,11 @@
 // each kind of failure (RADIO_* in the public header), passed to applications unchanged.
 #pragma once
 
-#include <cstdint>
-
 #include "ZN_WLanAPI.h"
+#include "ZN_WLanAPI_stdint.h"
 
 namespace znwlan {
 
-using RadioResult = int32_t;
+typedef int32_t RadioResult;
 
 }  // namespace znwlan

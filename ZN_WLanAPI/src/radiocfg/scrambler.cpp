@@ -5,19 +5,19 @@
 namespace znwlan {
 namespace {
 
-constexpr uint8_t kProgressionStart = 0x5A;
-constexpr uint8_t kProgressionStep = 0x1D;
+const uint8_t kProgressionStart = 0x5A;
+const uint8_t kProgressionStep = 0x1D;
 
 // Sixteen disjoint swaps of the 32 words: word k with word 16 + (5k mod 16).
-constexpr uint8_t kSwaps[16][2] = {
+const uint8_t kSwaps[16][2] = {
     {0, 16},  {1, 21},  {2, 26},  {3, 31},  {4, 20},  {5, 25},  {6, 30},  {7, 19},
     {8, 24},  {9, 29},  {10, 18}, {11, 23}, {12, 28}, {13, 17}, {14, 22}, {15, 27},
 };
 
 void SwapWords(uint8_t* block) {
-    for (const auto& pair : kSwaps) {
-        uint8_t* a = block + 4 * pair[0];
-        uint8_t* b = block + 4 * pair[1];
+    for (int k = 0; k < 16; ++k) {
+        uint8_t* a = block + 4 * kSwaps[k][0];
+        uint8_t* b = block + 4 * kSwaps[k][1];
         for (int i = 0; i < 4; ++i) {
             uint8_t t = a[i];
             a[i] = b[i];

@@ -1,18 +1,18 @@
 // The storage form of the 128-byte credential blocks in the driver's keys.
 #pragma once
 
-#include <cstdint>
+#include "ZN_WLanAPI_stdint.h"
 
 namespace znwlan {
 
-constexpr int kScrambledBlockBytes = 128;
+const int kScrambledBlockBytes = 128;
 
 // Per-value seeds: the same for reading and writing a value name.
-constexpr uint32_t kSeedSave1 = 0x1F3A5C77u;
-constexpr uint32_t kSeedSave2 = 0x2B6E9D41u;
-constexpr uint32_t kSeedSave3 = 0x3C81F2A9u;
-constexpr uint32_t kSeedSave4 = 0x4D27B6E3u;
-constexpr uint32_t kSeedAdminPassword = 0x5E9A4C1Bu;
+const uint32_t kSeedSave1 = 0x1F3A5C77u;
+const uint32_t kSeedSave2 = 0x2B6E9D41u;
+const uint32_t kSeedSave3 = 0x3C81F2A9u;
+const uint32_t kSeedSave4 = 0x4D27B6E3u;
+const uint32_t kSeedAdminPassword = 0x5E9A4C1Bu;
 
 void ScrambleBlock(uint8_t* block, uint32_t seed);
 void UnscrambleBlock(uint8_t* block, uint32_t seed);

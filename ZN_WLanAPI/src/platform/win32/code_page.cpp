@@ -4,13 +4,12 @@
 
 namespace platform {
 
-int AnsiToWide(const char* source, int sourceLength, char16_t* destination, int destinationUnits) {
-    return ::MultiByteToWideChar(CP_ACP, 0, source, sourceLength, win32::Wide(destination), destinationUnits);
+int AnsiToWide(const char* source, int sourceLength, WideChar* destination, int destinationUnits) {
+    return ::MultiByteToWideChar(CP_ACP, 0, source, sourceLength, destination, destinationUnits);
 }
 
-int WideToAnsi(const char16_t* source, int sourceLength, char* destination, int destinationBytes) {
-    return ::WideCharToMultiByte(CP_ACP, 0, win32::Wide(source), sourceLength, destination, destinationBytes, nullptr,
-                                 nullptr);
+int WideToAnsi(const WideChar* source, int sourceLength, char* destination, int destinationBytes) {
+    return ::WideCharToMultiByte(CP_ACP, 0, source, sourceLength, destination, destinationBytes, NULL, NULL);
 }
 
 }  // namespace platform

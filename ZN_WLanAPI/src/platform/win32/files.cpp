@@ -1,11 +1,11 @@
 // Files on the device's volumes ("\Nand\..."), unshared while they are open.
+#include <cstring>
+
 #include "platform/platform.h"
 #include "platform/win32/windows_api.h"
 
 namespace platform {
 namespace {
-
-using win32::Wide;
 
 HANDLE Handle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
@@ -15,23 +15,36 @@ bool Opened(HANDLE handle, FileHandle* file) {
     return true;
 }
 
+#ifdef _WIN32_WCE
+
+// Windows CE keeps no access lists on files: a new file gets no security attributes.
+class OwnerOnly {
+public:
+    SECURITY_ATTRIBUTES* attributes() { return NULL; }
+};
+
+#else
+
 // A new file's access list: the user the process runs as alone may use it, whatever the
 // folder would pass on. Without a token to tell the user, the folder's list applies.
 class OwnerOnly {
 public:
-    OwnerOnly() {
-        HANDLE token = nullptr;
+    OwnerOnly() : ready_(false) {
+        std::memset(&user_, 0, sizeof user_);
+        std::memset(&acl_, 0, sizeof acl_);
+        std::memset(&descriptor_, 0, sizeof descriptor_);
+        std::memset(&attributes_, 0, sizeof attributes_);
+        HANDLE token = NULL;
         if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return;
         DWORD length = 0;
-        const BOOL known = ::GetTokenInformation(token, TokenUser, user_, sizeof user_, &length);
+        const BOOL known = ::GetTokenInformation(token, TokenUser, user_.bytes, sizeof user_.bytes, &length);
         ::CloseHandle(token);
         if (!known) return;
-        const PSID sid = reinterpret_cast<TOKEN_USER*>(user_)->User.Sid;
-        auto* list = reinterpret_cast<ACL*>(acl_);
-        if (!::InitializeAcl(list, sizeof acl_, ACL_REVISION) ||
-            !::AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, sid) ||
+        const PSID sid = user_.user.User.Sid;
+        if (!::InitializeAcl(&acl_.list, sizeof acl_.bytes, ACL_REVISION) ||
+            !::AddAccessAllowedAce(&acl_.list, ACL_REVISION, FILE_ALL_ACCESS, sid) ||
             !::InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
-            !::SetSecurityDescriptorDacl(&descriptor_, TRUE, list, FALSE) ||
+            !::SetSecurityDescriptorDacl(&descriptor_, TRUE, &acl_.list, FALSE) ||
             !::SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
             return;
         attributes_.nLength = sizeof attributes_;
@@ -39,45 +52,53 @@ public:
         attributes_.bInheritHandle = FALSE;
         ready_ = true;
     }
-    // The descriptor points into the object itself.
-    OwnerOnly(const OwnerOnly&) = delete;
-    OwnerOnly& operator=(const OwnerOnly&) = delete;
 
-    SECURITY_ATTRIBUTES* attributes() { return ready_ ? &attributes_ : nullptr; }
+    SECURITY_ATTRIBUTES* attributes() { return ready_ ? &attributes_ : NULL; }
 
 private:
-    alignas(TOKEN_USER) BYTE user_[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE] = {};
-    alignas(ACL) BYTE acl_[sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE] = {};
-    SECURITY_DESCRIPTOR descriptor_{};
-    SECURITY_ATTRIBUTES attributes_{};
-    bool ready_ = false;
+    // The descriptor points into the object itself.
+    OwnerOnly(const OwnerOnly&);
+    OwnerOnly& operator=(const OwnerOnly&);
+
+    union {
+        TOKEN_USER user;
+        BYTE bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    } user_;
+    union {
+        ACL list;
+        BYTE bytes[sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE];
+    } acl_;
+    SECURITY_DESCRIPTOR descriptor_;
+    SECURITY_ATTRIBUTES attributes_;
+    bool ready_;
 };
+
+#endif
 
 }  // namespace
 
-bool FileCreate(const char16_t* path, FileHandle* file) {
+bool FileCreate(const WideChar* path, FileHandle* file) {
     OwnerOnly security;
-    return Opened(::CreateFileW(Wide(path), GENERIC_WRITE, 0, security.attributes(), CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr),
+    return Opened(::CreateFileW(path, GENERIC_WRITE, 0, security.attributes(), CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                NULL),
                   file);
 }
 
-bool FileOpenRead(const char16_t* path, FileHandle* file) {
-    return Opened(::CreateFileW(Wide(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-                  file);
+bool FileOpenRead(const WideChar* path, FileHandle* file) {
+    return Opened(::CreateFileW(path, GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL), file);
 }
 
 bool FileWrite(FileHandle file, const void* data, uint32_t size, uint32_t* written) {
     DWORD bytes = 0;
-    const BOOL done = ::WriteFile(Handle(file), data, size, &bytes, nullptr);
-    if (written != nullptr) *written = bytes;
+    const BOOL done = ::WriteFile(Handle(file), data, size, &bytes, NULL);
+    if (written != NULL) *written = bytes;
     return done != FALSE;
 }
 
 bool FileRead(FileHandle file, void* data, uint32_t size, uint32_t* read) {
     DWORD bytes = 0;
-    const BOOL done = ::ReadFile(Handle(file), data, size, &bytes, nullptr);
-    if (read != nullptr) *read = bytes;
+    const BOOL done = ::ReadFile(Handle(file), data, size, &bytes, NULL);
+    if (read != NULL) *read = bytes;
     return done != FALSE;
 }
 
@@ -88,10 +109,28 @@ bool FileClose(FileHandle file) {
     return flushed && closed;
 }
 
-bool FileReplace(const char16_t* source, const char16_t* target) {
-    return ::MoveFileExW(Wide(source), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+#ifdef _WIN32_WCE
+
+// Windows CE has no MoveFileExW, and its MoveFileW refuses an existing target;
+// DeleteAndRenameFile, which replaces in one step, works on the RAM object store only, not
+// on a flash volume such as "\Nand". So the old target is deleted, then the source takes its
+// name. Between the two steps the target's name holds no file and the source, complete and
+// closed, still has its own name; a power loss there leaves the new file under the source's
+// name alone. A target that cannot be deleted (open in another program) stays as it was,
+// and so does the source.
+bool FileReplace(const WideChar* source, const WideChar* target) {
+    if (!::DeleteFileW(target) && ::GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    return ::MoveFileW(source, target) != FALSE;
 }
 
-bool FileDelete(const char16_t* path) { return ::DeleteFileW(Wide(path)) != FALSE; }
+#else
+
+bool FileReplace(const WideChar* source, const WideChar* target) {
+    return ::MoveFileExW(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+#endif
+
+bool FileDelete(const WideChar* path) { return ::DeleteFileW(path) != FALSE; }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 // ZN_WLanAPI.dll's entry point: the loader's process attach and detach start and stop the
-// library's application object, as the platform's library start-up does on the device.
+// library's application object, as the platform's library start-up does on the device. The
+// C run-time's own start-up calls it once the library's static objects are made (see
+// gcc_dll_startup.cpp for the Windows CE flavour built with GCC).
 #include "api/app_shell.h"
 #include "platform/platform.h"
 #include "platform/win32/windows_api.h"

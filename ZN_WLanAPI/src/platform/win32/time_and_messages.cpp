@@ -8,7 +8,7 @@ void Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
 
 bool DispatchOnePendingMessage() {
     MSG message;
-    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (!::PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) return false;
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
     return true;

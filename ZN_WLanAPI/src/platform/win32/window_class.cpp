@@ -1,6 +1,7 @@
 // Window classes whose procedure is a plain function of the library. Windows calls a
-// WNDPROC; one trampoline stands for all of them and finds the library's procedure by the
-// class atom of the window it is called for.
+// WNDPROC; each class gets a trampoline of its own that calls the library's procedure. The
+// trampoline knows its procedure by its slot, so no class lookup is needed (Windows CE has
+// no GetClassLongPtrW).
 #include "platform/platform.h"
 #include "platform/win32/windows_api.h"
 
@@ -13,47 +14,61 @@ struct ClassProcedure {
 };
 
 // The library registers one class; a few slots leave room and need no allocation.
-constexpr int kClassSlots = 4;
+const int kClassSlots = 4;
 ClassProcedure classProcedures[kClassSlots];
 
+template <int Slot>
 LRESULT CALLBACK Trampoline(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const ATOM atom = ATOM(::GetClassLongPtrW(window, GCW_ATOM));
-    for (const ClassProcedure& slot : classProcedures) {
-        if (slot.atom != 0 && slot.atom == atom && slot.procedure != nullptr)
-            return slot.procedure(window, message, wParam, lParam);
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
+    const WindowProcedure procedure = classProcedures[Slot].procedure;
+    if (procedure == NULL) return ::DefWindowProcW(window, message, wParam, lParam);
+    return procedure(window, message, wParam, lParam);
+}
+
+const WNDPROC trampolines[kClassSlots] = {&Trampoline<0>, &Trampoline<1>, &Trampoline<2>, &Trampoline<3>};
+
+int FreeSlot() {
+    for (int slot = 0; slot < kClassSlots; ++slot)
+        if (classProcedures[slot].atom == 0) return slot;
+    return -1;
 }
 
 }  // namespace
 
 bool RegisterWindowClass(const WindowClass& windowClass) {
-    WNDCLASSW attributes{};
+    const int slot = FreeSlot();
+    if (slot < 0) return false;
+    WNDCLASSW attributes;
     attributes.style = windowClass.style;
-    attributes.lpfnWndProc = &Trampoline;
+    attributes.lpfnWndProc = trampolines[slot];
     attributes.cbClsExtra = windowClass.classExtraBytes;
     attributes.cbWndExtra = windowClass.windowExtraBytes;
     attributes.hInstance = static_cast<HINSTANCE>(windowClass.instance);
-    attributes.lpszClassName = win32::Wide(windowClass.className);
+    attributes.hIcon = NULL;
+    attributes.hCursor = NULL;
+    attributes.hbrBackground = NULL;
+    attributes.lpszMenuName = NULL;
+    attributes.lpszClassName = windowClass.className;
+    // The procedure is in place before the class exists, so that no window of it meets an
+    // empty slot.
+    classProcedures[slot].procedure = windowClass.procedure;
     const ATOM atom = ::RegisterClassW(&attributes);
-    if (atom == 0) return false;
-    // The atom of a class unregistered since may come back for this one: its slot is taken
-    // over, so that the old procedure is never called for the new class.
-    ClassProcedure* slot = nullptr;
-    for (ClassProcedure& candidate : classProcedures)
-        if (candidate.atom == atom) slot = &candidate;
-    for (ClassProcedure& candidate : classProcedures)
-        if (slot == nullptr && candidate.atom == 0) slot = &candidate;
-    if (slot == nullptr) {
-        ::UnregisterClassW(attributes.lpszClassName, attributes.hInstance);
+    if (atom == 0) {
+        classProcedures[slot].procedure = NULL;
         return false;
     }
-    slot->procedure = windowClass.procedure;
-    slot->atom = atom;
+    // Atoms are unique among the classes that exist: a slot that holds this atom belongs to a
+    // class unregistered since, and is free again.
+    for (int other = 0; other < kClassSlots; ++other) {
+        if (other != slot && classProcedures[other].atom == atom) {
+            classProcedures[other].atom = 0;
+            classProcedures[other].procedure = NULL;
+        }
+    }
+    classProcedures[slot].atom = atom;
     return true;
 }
 
-std::intptr_t DefaultWindowProcedure(void* window, uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+intptr_t DefaultWindowProcedure(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return ::DefWindowProcW(static_cast<HWND>(window), message, wParam, lParam);
 }
 

@@ -1,7 +1,15 @@
-// The Win32 API as the Windows implementation of the seam uses it. The SDK's headers map
-// RegOpenKey, RegQueryValue and their kin to their ANSI or wide forms by macro, which would
-// rename the seam's own functions of the same names; the seam calls the wide *Ex forms
-// explicitly, so the macros go.
+// The Win32 API as the Windows implementation of the seam uses it, in two flavours:
+//
+// - desktop Windows (the default), whose DLLs are kernel32, advapi32, user32 and the rest;
+// - Windows CE, selected by _WIN32_WCE, which the device's compiler defines (and our CMake
+//   option ZNWLAN_WINDOWS_CE for the cross builds). There the library imports only from
+//   coredll.dll and iphlpapi.dll, and only what ce_imports.txt beside this file lists: no
+//   ANSI function, no current folder (every path is absolute), and the calls CE has in place
+//   of MoveFileExW, RegDeleteTreeW and OutputDebugStringW.
+//
+// The SDK's headers map RegOpenKey, RegQueryValue and their kin to their ANSI or wide forms by
+// macro, which would rename the seam's own functions of the same names; the seam calls the
+// wide *Ex forms explicitly, so the macros go.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -19,13 +27,15 @@
 #undef RegDeleteValue
 #undef RegDeleteKey
 
-// Wide text at the seam is char16_t; the Win32 API takes wchar_t, which on Windows is the
-// same 16-bit UTF-16 unit.
-static_assert(sizeof(wchar_t) == 2 && sizeof(wchar_t) == sizeof(char16_t), "wide text is 16-bit on Windows");
+#include "common/compile_check.h"
 
-namespace platform::win32 {
+// Wide text at the seam is wchar_t, which on Windows is the API's own 16-bit UTF-16 unit.
+ZNWLAN_COMPILE_CHECK(sizeof(wchar_t) == 2, wide_text_is_16_bit_on_windows);
 
-inline const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
-inline wchar_t* Wide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
-
-}  // namespace platform::win32
+// The kernel debug print: the device's SDK declares it in dbgapi.h; our cross builds of the
+// CE flavour (desktop headers, no UNDER_CE) declare it here as the reference gives it.
+#if defined(UNDER_CE)
+#include <dbgapi.h>
+#elif defined(_WIN32_WCE)
+extern "C" void __cdecl NKDbgPrintfW(LPCWSTR format, ...);
+#endif

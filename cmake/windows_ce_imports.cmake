@@ -1,0 +1,48 @@
+# The Windows CE flavour of ZN_WLanAPI.dll links against import libraries made from its list
+# of allowed imports (ZN_WLanAPI/src/platform/win32/ce_imports.txt), not against mingw-w64's
+# desktop libraries: a call to anything the list lacks does not link.
+#
+# Each entry line of the list is "<dll> <function> <convention> <reference>", the convention
+# being "@N" for a __stdcall function that removes N bytes of arguments (the Windows API's
+# convention on 32-bit x86) or "cdecl" (the C run-time and the variadic NKDbgPrintfW). Indented
+# lines are notes. For every DLL of the list this makes a .def with the decorated names and an
+# import library whose symbols (__imp__RegOpenKeyExW@20, _memcpy) bind to the undecorated
+# names the DLL exports, and adds an imported target znwlan_ce_import_<dll stem> for it.
+function(znwlan_ce_import_libraries list_file output_dir)
+  file(STRINGS ${list_file} lines REGEX "^[A-Za-z]")
+  set(dlls "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^([A-Za-z0-9_]+)\\.dll[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+(@[0-9]+|cdecl)[ \t]+https://")
+      message(FATAL_ERROR "${list_file}: cannot read the entry \"${line}\"")
+    endif()
+    set(stem "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_3 STREQUAL "cdecl")
+      set(symbol "${name}")
+    else()
+      set(symbol "${name}${CMAKE_MATCH_3}")
+    endif()
+    if(NOT stem IN_LIST dlls)
+      list(APPEND dlls ${stem})
+      set(exports_${stem} "")
+    endif()
+    string(APPEND exports_${stem} "  ${symbol}\n")
+  endforeach()
+
+  foreach(stem IN LISTS dlls)
+    set(def ${output_dir}/${stem}.def)
+    set(library ${output_dir}/lib${stem}-ce.a)
+    file(CONFIGURE OUTPUT ${def} CONTENT "LIBRARY ${stem}.dll\nEXPORTS\n${exports_${stem}}" @ONLY)
+    # Made while the build is configured, so that every target can link it at once; the
+    # list is a configure dependency.
+    execute_process(
+      COMMAND ${ZNWLAN_DLLTOOL} --kill-at --input-def ${def} --dllname ${stem}.dll --output-lib ${library}
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${ZNWLAN_DLLTOOL} could not make ${library} from ${def}")
+    endif()
+    add_library(znwlan_ce_import_${stem} STATIC IMPORTED GLOBAL)
+    set_target_properties(znwlan_ce_import_${stem} PROPERTIES IMPORTED_LOCATION ${library})
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+endfunction()
