@@ -17,7 +17,7 @@ for library in libc6 libstdc++6; do
   grep -q "$library (>= " <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 contents="$(dpkg-deb --contents "$deb" | awk '{ print $6 }')"
-for file in ./usr/bin/zn-wlan ./usr/include/ZN_WLanAPI.h "./usr/lib/libZN_WLanAPI.so.$version" \
+for file in ./usr/bin/zn-wlan ./usr/include/ZN_WLanAPI.h ./usr/include/ZN_WLanAPI_stdint.h "./usr/lib/libZN_WLanAPI.so.$version" \
             ./usr/lib/cmake/ZN_WLanAPI/ZN_WLanAPIConfig.cmake ./usr/lib/pkgconfig/ZN_WLanAPI.pc \
             ./usr/share/man/man1/zn-wlan.1.gz ./usr/share/bash-completion/completions/zn-wlan \
             ./usr/share/doc/zn-wlan/copyright ./usr/share/doc/zn-wlan/changelog.Debian.gz; do

@@ -15,7 +15,7 @@ zip="$(ls "$work"/out/ZN_WLanAPI-"$version"-win*.zip)"
 unzip -q "$zip" -d "$work/unpacked"
 top="$work/unpacked/$(basename "$zip" .zip)"
 listed="$(cd "$top" && find . -type f | sort | tr '\n' ' ')"
-[ "$listed" = "./README.txt ./bin/ZN_WLanAPI.dll ./include/ZN_WLanAPI.h ./lib/ZN_WLanAPI.def ./lib/ZN_WLanAPI.lib " ] ||
+[ "$listed" = "./README.txt ./bin/ZN_WLanAPI.dll ./include/ZN_WLanAPI.h ./include/ZN_WLanAPI_stdint.h ./lib/ZN_WLanAPI.def ./lib/ZN_WLanAPI.lib " ] ||
   fail "the ZIP holds: $listed"
 grep -q "ZN_WLanAPI $version for Windows" "$top/README.txt" || fail "README.txt"
 
