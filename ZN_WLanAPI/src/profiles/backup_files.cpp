@@ -187,14 +187,14 @@ int32_t Import() {
 }  // namespace
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ExportConfig(void) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     return Export();
 }
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ImportConfig(void) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     return Import();
