@@ -141,8 +141,8 @@ bool Files::replace(std::u16string_view source, std::u16string_view target) {
 bool Files::remove(std::u16string_view path) {
     auto host = hostPath(path);
     if (!host) return false;
-    std::error_code error;
-    return std::filesystem::remove(*host, error);
+    // DeleteFileW deletes files only: a folder stays, empty or not.
+    return ::unlink(host->c_str()) == 0;
 }
 
 }  // namespace sim
