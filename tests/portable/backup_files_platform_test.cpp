@@ -254,6 +254,36 @@ TEST_F(BackupFilesOnPlatform, ImportWithoutTheStaticFileRestoresTheProfilesOnly)
     ExpectStatic(2, u"Lager", 1, u"");
 }
 
+void PutWide(std::vector<uint8_t>& bytes, std::size_t at, const std::u16string& text, std::size_t units) {
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t unit = i < text.size() ? text[i] : u'\0';
+        bytes[at + 2 * i] = uint8_t(unit);
+        bytes[at + 2 * i + 1] = uint8_t(unit >> 8);
+    }
+}
+
+// A static file entry that names another profile than the one at its position leaves that
+// profile's key as the synchronisation made it; an entry that names its own is written.
+TEST_F(BackupFilesOnPlatform, StaticEntryOfAnotherNameLeavesTheProfilesKeyAlone) {
+    SetUpConfiguration();
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    std::vector<uint8_t> staticIp = FileBytes(kStaticIpFile).value();
+    // Record 1 is Lager's position: another name and address. Record 2, Lab's, turns static.
+    PutWide(staticIp, kStaticRecordBytes + 0, u"Other", 33);
+    PutWide(staticIp, kStaticRecordBytes + 72, u"10.9.9.9", 16);
+    PutLe32(staticIp, 2 * kStaticRecordBytes + 68, 0);
+    PutWide(staticIp, 2 * kStaticRecordBytes + 72, u"10.0.0.77", 16);
+    PutFile(kStaticIpFile, staticIp);
+
+    EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_SUCCESS);
+    ExpectStatic(1, u"Office", 1, u"");
+    ExpectStatic(2, u"Lager", 0, u"10.0.0.50");
+    ExpectStatic(3, u"Lab", 0, u"10.0.0.77");
+    // The table holds the file's entries until the next synchronisation.
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    EXPECT_EQ(WideAt(FileBytes(kStaticIpFile).value(), kStaticRecordBytes), u"Other");
+}
+
 // An export that cannot write both new files leaves the pair of the earlier export as it
 // was, and no temporary beside it.
 TEST_F(BackupFilesOnPlatform, ExportThatCannotWriteBothFilesKeepsTheEarlierPair) {

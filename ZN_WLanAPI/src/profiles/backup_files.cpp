@@ -218,13 +218,10 @@ bool ReadStaticIpTable() {
     const bool read = ReadPart(file, records, sizeof records, &got);
     platform::FileClose(file);
     if (!read || got != sizeof records) return false;
-    ClearStaticIpTable();
-    for (int i = 0; i < kStaticIpEntries; ++i) {
-        StaticIpConfig entry;
-        std::memcpy(&entry, records + kStaticRecordBytes * uint32_t(i), sizeof entry);
-        PutStaticIpEntry(i, entry);
-        WLAN_SaveStaticIpConfig(entry);
-    }
+    StaticIpTable entries;
+    for (int i = 0; i < kStaticIpEntries; ++i)
+        std::memcpy(&entries[i], records + kStaticRecordBytes * uint32_t(i), sizeof entries[i]);
+    RestoreStaticIpTable(entries);
     return true;
 }
 
