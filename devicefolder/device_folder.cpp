@@ -566,6 +566,12 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::strin
         folder->device_->debugSink = [log = dir / kDebugLog](const std::string& line) { AppendLine(log, line); };
         // A change the next program could not read back is refused as the registry refuses it.
         folder->device_->registryRoom = [self = folder.get()](std::size_t bytes) { return self->makeRoom(bytes); };
+        // The handheld's named mutexes are every program's on it.
+        folder->programMutexes_ = std::make_unique<ProgramMutexes>(dir / kLockFile, folder->busyTimeout_);
+        ProgramMutexes* shared = folder->programMutexes_.get();
+        folder->device_->mutexes.acrossPrograms = {[shared](const std::u16string& name) { return shared->take(name); },
+                                                   [shared](const std::u16string& name) { return shared->tryTake(name); },
+                                                   [shared](const std::u16string& name) { shared->release(name); }};
         folder->unlock();
         if (fault != nullptr) *fault = FolderFault::None;
         return folder;

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 
+#include "devicefolder/program_mutexes.h"
 #include "devicefolder/runtime_state.h"
 #include "sim/device.h"
 
@@ -108,6 +109,8 @@ private:
     Identities identify() const;
 
     std::filesystem::path dir_;
+    // Before the device, whose mutexes call into it until the device goes.
+    std::unique_ptr<ProgramMutexes> programMutexes_;
     std::unique_ptr<sim::Device> device_;
     int folderFile_;  // the folder itself, which is locked
     int holderFile_;  // lock: who holds it

@@ -12,6 +12,7 @@ std::atomic<DeviceProvider> provider{nullptr};
 std::atomic<bool (*)()> startExport{nullptr};
 std::atomic<void (*)()> finishExport{nullptr};
 std::atomic<void (*)(const std::function<void()>&)> blockingCall{nullptr};
+thread_local int exportsOfThisThread = 0;  // started and not finished, nested ones included
 
 std::filesystem::path MakeTemporaryRoot() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zn-wlan-device-XXXXXX").string();
@@ -113,17 +114,23 @@ void SetExportBrackets(ExportBrackets brackets) {
     blockingCall.store(brackets.block);
 }
 
+// A thread outside every export holds nothing of the device (waiting for the lock of the
+// profile list before its export begins, say): its blocking calls give nothing up.
 void BlockingCall(const std::function<void()>& wait) {
-    if (auto block = blockingCall.load()) block(wait);
+    auto block = blockingCall.load();
+    if (block != nullptr && exportsOfThisThread > 0) block(wait);
     else wait();
 }
 
 bool StartExport() {
     auto start = startExport.load();
-    return start == nullptr || start();
+    const bool started = start == nullptr || start();
+    if (started) ++exportsOfThisThread;
+    return started;
 }
 
 void FinishExport() {
+    --exportsOfThisThread;
     if (auto finish = finishExport.load()) finish();
 }
 

@@ -14,6 +14,7 @@
 #include "sim/code_page.h"
 #include "sim/files.h"
 #include "sim/messages.h"
+#include "sim/named_mutex.h"
 #include "sim/network_stack.h"
 #include "sim/radio_driver.h"
 #include "sim/radio_world.h"
@@ -49,6 +50,7 @@ public:
     MessageQueues messages;
     WindowClasses windowClasses;
     Files files;
+    NamedMutexes mutexes;
     Air air;
     SupplicantTiming supplicant;
     RadioWorld world;       // what the driver's requests do: association, status, supplicant

@@ -47,7 +47,18 @@ void Files::write(const std::string& devicePath, const std::vector<uint8_t>& byt
     std::fclose(f);
 }
 
+bool Files::powerGone() {
+    ++calls;
+    if (!powerLost && powerLossAfter && calls > *powerLossAfter) {
+        powerLost = true;
+        for (auto& open : open_) std::fclose(open.second.file);
+        open_.clear();
+    }
+    return powerLost;
+}
+
 bool Files::create(std::u16string_view path, uintptr_t* handle) {
+    if (powerGone()) return false;
     auto host = hostPath(path);
     if (!host) return false;
     std::string name = host->filename().string();
@@ -70,6 +81,7 @@ bool Files::create(std::u16string_view path, uintptr_t* handle) {
 }
 
 bool Files::openRead(std::u16string_view path, uintptr_t* handle) {
+    if (powerGone()) return false;
     auto host = hostPath(path);
     if (!host) return false;
     std::string name = host->filename().string();
@@ -93,6 +105,7 @@ bool Files::openRead(std::u16string_view path, uintptr_t* handle) {
 }
 
 bool Files::write(uintptr_t handle, const void* data, uint32_t size, uint32_t* written) {
+    if (powerGone()) return false;
     auto it = open_.find(handle);
     if (it == open_.end()) return false;
     Open& o = it->second;
@@ -107,6 +120,7 @@ bool Files::write(uintptr_t handle, const void* data, uint32_t size, uint32_t* w
 }
 
 bool Files::read(uintptr_t handle, void* data, uint32_t size, uint32_t* got) {
+    if (powerGone()) return false;
     auto it = open_.find(handle);
     if (it == open_.end()) return false;
     Open& o = it->second;
@@ -122,6 +136,7 @@ bool Files::read(uintptr_t handle, void* data, uint32_t size, uint32_t* got) {
 }
 
 bool Files::close(uintptr_t handle) {
+    if (powerGone()) return false;
     auto it = open_.find(handle);
     if (it == open_.end()) return false;
     bool ok = std::fclose(it->second.file) == 0;
@@ -130,6 +145,7 @@ bool Files::close(uintptr_t handle) {
 }
 
 bool Files::replace(std::u16string_view source, std::u16string_view target) {
+    if (powerGone()) return false;
     auto from = hostPath(source);
     auto to = hostPath(target);
     if (!from || !to || failReplace.count(to->filename().string())) return false;
@@ -139,10 +155,11 @@ bool Files::replace(std::u16string_view source, std::u16string_view target) {
 }
 
 bool Files::remove(std::u16string_view path) {
+    if (powerGone()) return false;
     auto host = hostPath(path);
     if (!host) return false;
-    std::error_code error;
-    return std::filesystem::remove(*host, error);
+    // DeleteFileW deletes files only: a folder stays, empty or not.
+    return ::unlink(host->c_str()) == 0;
 }
 
 }  // namespace sim

@@ -40,10 +40,23 @@ public:
     std::map<std::string, uint64_t> failWriteAfter; // writes fail once this many bytes are written
     std::map<std::string, uint64_t> failReadAfter;  // reads fail once this many bytes are read
     std::set<std::string> failReplace;              // nothing can be put in this file's place
+    // A power loss: the file call after this many more fails, and so does every one after it,
+    // each doing nothing; what was written before stays, the open files closed as they are.
+    // calls counts the file calls made since it was last set to 0.
+    std::optional<uint64_t> powerLossAfter;
+    bool powerLost = false;
+    uint64_t calls = 0;
+    void restorePower() {
+        powerLossAfter.reset();
+        powerLost = false;
+    }
 
     std::vector<std::string> volumes{"Nand"};
 
 private:
+    // Counts one file call; true when the power is gone for it.
+    bool powerGone();
+
     struct Open {
         std::string name;
         std::FILE* file;

@@ -1,5 +1,7 @@
 // The platform seam over the simulated handheld that is current.
+#include <algorithm>
 #include <cstring>
+#include <list>
 #include <mutex>
 
 #include "platform/platform.h"
@@ -212,6 +214,33 @@ struct CriticalSectionObject {
 CriticalSection NewCriticalSection() { return new CriticalSectionObject; }
 void EnterSection(CriticalSection section) { section->mutex.lock(); }
 void LeaveSection(CriticalSection section) { section->mutex.unlock(); }
+
+// A mutex is the device's, not the kernel's one step: a wait that cannot be granted at once
+// blocks, and lets other threads and programs run meanwhile. The core keeps its handle for
+// the life of the process while tests change the device under it, so a handle names the
+// mutex, and each call finds it in the device that is current.
+bool MutexOpen(const WideChar* name, MutexHandle* mutex) {
+    static std::mutex namesGuard;
+    static std::list<std::u16string> names;  // never freed: handles last for the process
+    const std::u16string text = sim::FromSeam(name);
+    std::lock_guard<std::mutex> lock(namesGuard);
+    auto known = std::find(names.begin(), names.end(), text);
+    if (known == names.end()) known = names.insert(names.end(), text);
+    *mutex = reinterpret_cast<MutexHandle>(&*known);
+    return true;
+}
+bool MutexWait(MutexHandle handle) {
+    sim::NamedMutexes& mutexes = sim::Current().mutexes;
+    sim::NamedMutex& mutex = *mutexes.open(*reinterpret_cast<const std::u16string*>(handle));
+    if (mutexes.tryWait(mutex)) return true;
+    bool held = false;
+    sim::BlockingCall([&] { held = mutexes.wait(mutex); });
+    return held;
+}
+void MutexRelease(MutexHandle handle) {
+    sim::NamedMutexes& mutexes = sim::Current().mutexes;
+    mutexes.release(*mutexes.open(*reinterpret_cast<const std::u16string*>(handle)));
+}
 
 bool ExportStarted() { return sim::StartExport(); }
 void ExportFinished() { sim::FinishExport(); }

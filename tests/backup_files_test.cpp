@@ -307,6 +307,81 @@ TEST_F(BackupTest, ClosedGateTouchesNoFile) {
     EXPECT_EQ(nandFiles(), (std::set<std::string>{"ZN_summit.cfg", "ZN_staticIP.cfg"}));
 }
 
+// ---- A power loss during an export -------------------------------------------------
+
+// The files of "\Nand" as they stand, by name.
+using NandState = std::map<std::string, Bytes>;
+
+class PowerLossTest : public BackupTest, public ::testing::WithParamInterface<int> {
+protected:
+    NandState nandState() const {
+        NandState state;
+        for (const std::string& name : nandFiles()) state[name] = hostFile(name).value_or(Bytes{});
+        return state;
+    }
+    void putNand(const NandState& state) {
+        std::filesystem::remove_all(nand());
+        std::filesystem::create_directories(nand());
+        for (const auto& file : state) device.files.write(std::string("\\Nand\\") + file.first, file.second);
+    }
+    // After the power comes back the library starts afresh, as on a handheld that rebooted.
+    void reboot() {
+        device.files.restorePower();
+        testsupport::ResetLibraryForLoad();
+        initialise();
+    }
+};
+
+// An export that loses its power after call n of the volume's, for every n up to past its
+// last call; then the next export, and in its place the next import, find a whole pair: the
+// old one or the new, never one file of each, and leave no temporary behind.
+TEST_P(PowerLossTest, NextExportOrImportFindsAWholePair) {
+    initialise();
+    addThreeProfiles();
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const NandState oldPair = nandState();
+    addProfile("Delta", "10.0.0.44");
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const NandState newPair = nandState();
+    ASSERT_NE(oldPair.at("ZN_summit.cfg"), newPair.at("ZN_summit.cfg"));
+    ASSERT_NE(oldPair.at("ZN_staticIP.cfg"), newPair.at("ZN_staticIP.cfg"));
+
+    putNand(oldPair);
+    device.files.calls = 0;
+    device.files.powerLossAfter = uint64_t(GetParam());
+    const int32_t cut = ZNAPIWLAN_ExportConfig();
+    const NandState left = nandState();
+    // Lost after the pair was in place (removing the marker), the export has done its work.
+    if (cut == RADIO_SUCCESS) {
+        EXPECT_EQ(left.at("ZN_summit.cfg"), newPair.at("ZN_summit.cfg"));
+        EXPECT_EQ(left.at("ZN_staticIP.cfg"), newPair.at("ZN_staticIP.cfg"));
+    }
+    reboot();
+
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    EXPECT_EQ(nandState(), newPair);
+
+    putNand(left);
+    const int32_t imported = ZNAPIWLAN_ImportConfig();
+    EXPECT_TRUE(imported == RADIO_SUCCESS || imported == RADIO_POWER_CYCLE_NEEDED) << imported;
+    const NandState found = nandState();
+    EXPECT_TRUE(found == oldPair || found == newPair) << "files: " << found.size();
+    EXPECT_EQ(profileNames().size(), found == oldPair ? 3u : 4u);
+}
+
+// An export makes fewer than 40 calls of the volume: the last cases lose no power at all.
+INSTANTIATE_TEST_SUITE_P(EveryCall, PowerLossTest, ::testing::Range(0, 40));
+
+TEST_F(BackupTest, AnExportMakesFewerThanFortyCallsOfTheVolume) {
+    initialise();
+    addThreeProfiles();
+    device.files.calls = 0;
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    EXPECT_LT(device.files.calls, 40u);
+    EXPECT_GT(device.files.calls, 10u);
+    std::printf("[ figures  ] an export makes %llu calls of the volume\n", (unsigned long long)device.files.calls);
+}
+
 // ---- Export, then import ------------------------------------------------------------
 
 TEST_F(BackupTest, ImportRestoresWhatExportSaved) {

@@ -522,13 +522,17 @@ TEST(SharedFolder, WindowProcedureCallingTheLibraryDuringAReconnectSharesTheLock
         CurrentApInfo ap{};
         results.push_back(ZNAPIWLAN_GetCurrentAPInfo(&ap));
         results.push_back(ZNAPIWLAN_SetPower(8));
+        // The profile lock as well, which the reconnect does not hold.
+        const AddConfigInfo input = portable::DhcpInput(u"ZN-Office", ZNWLAN_SECURITY_OPEN, u"");
+        results.push_back(ZNAPIWLAN_AddConfig(u"Desk", &input));
         return intptr_t(0);
     });
     folder->device().messages.postToCurrentThread({window, 0x8001, 0, 0});
     EXPECT_EQ(ZNAPIWLAN_RadioReconnect(), RADIO_SUCCESS);
-    EXPECT_EQ(results, (std::vector<int32_t>{RADIO_SUCCESS, 1}));
+    EXPECT_EQ(results, (std::vector<int32_t>{RADIO_SUCCESS, 1, RADIO_SUCCESS}));
     sim::SetExportBrackets({});
     EXPECT_EQ(SavedRegistry(temp / "handheld").dword("QARN\\WirelessPower", "WLANPower"), 8u);
+    EXPECT_EQ(ProfileNames(SavedRegistry(temp / "handheld")), std::vector<std::string>{"Desk"});
 }
 
 // A program that runs for days keeps what the driver and the network stack saw to a bounded

@@ -253,6 +253,36 @@ TEST_F(BackupFilesOnPlatform, ImportWithoutTheStaticFileRestoresTheProfilesOnly)
     ExpectStatic(2, u"Lager", 1, u"");
 }
 
+void PutWide(std::vector<uint8_t>& bytes, std::size_t at, const std::u16string& text, std::size_t units) {
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t unit = i < text.size() ? text[i] : u'\0';
+        bytes[at + 2 * i] = uint8_t(unit);
+        bytes[at + 2 * i + 1] = uint8_t(unit >> 8);
+    }
+}
+
+// A static file entry that names another profile than the one at its position leaves that
+// profile's key as the synchronisation made it; an entry that names its own is written.
+TEST_F(BackupFilesOnPlatform, StaticEntryOfAnotherNameLeavesTheProfilesKeyAlone) {
+    SetUpConfiguration();
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    std::vector<uint8_t> staticIp = FileBytes(kStaticIpFile).value();
+    // Record 1 is Lager's position: another name and address. Record 2, Lab's, turns static.
+    PutWide(staticIp, kStaticRecordBytes + 0, u"Other", 33);
+    PutWide(staticIp, kStaticRecordBytes + 72, u"10.9.9.9", 16);
+    PutLe32(staticIp, 2 * kStaticRecordBytes + 68, 0);
+    PutWide(staticIp, 2 * kStaticRecordBytes + 72, u"10.0.0.77", 16);
+    PutFile(kStaticIpFile, staticIp);
+
+    EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_SUCCESS);
+    ExpectStatic(1, u"Office", 1, u"");
+    ExpectStatic(2, u"Lager", 0, u"10.0.0.50");
+    ExpectStatic(3, u"Lab", 0, u"10.0.0.77");
+    // The table holds the file's entries until the next synchronisation.
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    EXPECT_EQ(WideAt(FileBytes(kStaticIpFile).value(), kStaticRecordBytes), u"Other");
+}
+
 // An export that cannot write both new files leaves the pair of the earlier export as it
 // was, and no temporary beside it.
 TEST_F(BackupFilesOnPlatform, ExportThatCannotWriteBothFilesKeepsTheEarlierPair) {
@@ -284,5 +314,92 @@ TEST_F(BackupFilesOnPlatform, ExportThatCannotWriteBothFilesKeepsTheEarlierPair)
         }
     }
 }
+
+// ---- A power loss or a killed program part way through an export --------------------
+
+constexpr const char16_t* kSummitTemporary = u"\\Nand\\ZN_summit.cfg.new";
+constexpr const char16_t* kStaticIpTemporary = u"\\Nand\\ZN_staticIP.cfg.new";
+constexpr const char16_t* kMarker = u"\\Nand\\ZN_backup.commit";
+constexpr const char kMarkerText[] = "ZN_summit.cfg.new and ZN_staticIP.cfg.new complete\r\n";
+
+using FileImage = std::optional<std::vector<uint8_t>>;
+
+struct PairFiles {
+    FileImage summit, staticIp;
+    bool operator==(const PairFiles& other) const { return summit == other.summit && staticIp == other.staticIp; }
+};
+
+// What an export leaves when it stops after one of its steps, from the old pair to the new:
+// each of the five files absent, the old pair's, the new pair's, or cut short. On Windows CE
+// a replace first deletes the target, then moves the temporary onto its name.
+enum class Holds { Nothing, Old, New, NewCut, Marker, MarkerCut };
+
+struct Stop {
+    const char* after;
+    Holds summit, staticIp, summitTemporary, staticIpTemporary, marker;
+    bool newPairExpected;  // what the next import must find: the new pair, or the old
+};
+
+using H = Holds;
+const Stop kStops[] = {
+    {"SummitTemporaryBegun", H::Old, H::Old, H::NewCut, H::Nothing, H::Nothing, false},
+    {"SummitTemporaryWritten", H::Old, H::Old, H::New, H::Nothing, H::Nothing, false},
+    {"StaticTemporaryBegun", H::Old, H::Old, H::New, H::NewCut, H::Nothing, false},
+    {"BothTemporariesWritten", H::Old, H::Old, H::New, H::New, H::Nothing, false},
+    {"MarkerBegun", H::Old, H::Old, H::New, H::New, H::MarkerCut, false},
+    {"MarkerWritten", H::Old, H::Old, H::New, H::New, H::Marker, true},
+    {"OldSummitDeletedOnCe", H::Nothing, H::Old, H::New, H::New, H::Marker, true},
+    {"SummitReplaced", H::New, H::Old, H::Nothing, H::New, H::Marker, true},
+    {"OldStaticDeletedOnCe", H::New, H::Nothing, H::Nothing, H::New, H::Marker, true},
+    {"BothReplaced", H::New, H::New, H::Nothing, H::Nothing, H::Marker, true},
+};
+
+class BackupStopTest : public BackupFilesOnPlatform, public ::testing::WithParamInterface<Stop> {
+protected:
+    static PairFiles Pair() { return {FileBytes(kSummit), FileBytes(kStaticIpFile)}; }
+    static void Put(const char16_t* path, Holds holds, const FileImage& oldFile, const FileImage& newFile) {
+        const std::vector<uint8_t> marker(kMarkerText, kMarkerText + sizeof kMarkerText - 1);
+        switch (holds) {
+        case Holds::Nothing: platform::FileDelete(portable::Seam(path)); break;
+        case Holds::Old: PutFile(path, *oldFile); break;
+        case Holds::New: PutFile(path, *newFile); break;
+        case Holds::NewCut: PutFile(path, std::vector<uint8_t>(newFile->begin(), newFile->begin() + 100)); break;
+        case Holds::Marker: PutFile(path, marker); break;
+        case Holds::MarkerCut: PutFile(path, std::vector<uint8_t>(marker.begin(), marker.begin() + 10)); break;
+        }
+    }
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.after; }
+
+// The next import finds the old pair or the new one, whole, and no temporary is left.
+TEST_P(BackupStopTest, NextImportFindsAWholePair) {
+    SetUpConfiguration();
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const PairFiles oldPair = Pair();
+    const AddConfigInfo dock = portable::StaticInput(u"ZN-Dock", portable::kLagerAddresses);
+    ASSERT_EQ(ZNAPIWLAN_AddConfig(Z(u"Dock"), &dock), RADIO_SUCCESS);
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const PairFiles newPair = Pair();
+    ASSERT_FALSE(oldPair.summit == newPair.summit || oldPair.staticIp == newPair.staticIp);
+
+    const Stop& stop = GetParam();
+    Put(kSummit, stop.summit, oldPair.summit, newPair.summit);
+    Put(kStaticIpFile, stop.staticIp, oldPair.staticIp, newPair.staticIp);
+    Put(kSummitTemporary, stop.summitTemporary, oldPair.summit, newPair.summit);
+    Put(kStaticIpTemporary, stop.staticIpTemporary, oldPair.staticIp, newPair.staticIp);
+    Put(kMarker, stop.marker, std::nullopt, std::nullopt);
+    Wipe();
+    EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_SUCCESS);
+
+    EXPECT_TRUE(Pair() == (GetParam().newPairExpected ? newPair : oldPair));
+    EXPECT_EQ(Dword(kConfigsKey, u"NumConfigs"), GetParam().newPairExpected ? 4u : 3u);
+    EXPECT_EQ(FileBytes(kSummitTemporary), std::nullopt);
+    EXPECT_EQ(FileBytes(kStaticIpTemporary), std::nullopt);
+    EXPECT_EQ(FileBytes(kMarker), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, BackupStopTest, ::testing::ValuesIn(kStops),
+                         [](const ::testing::TestParamInfo<Stop>& info) { return std::string(info.param.after); });
 
 }  // namespace

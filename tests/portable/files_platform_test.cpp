@@ -57,4 +57,13 @@ TEST_F(VolumeFiles, MissingFilesCannotBeOpenedOrDeleted) {
     EXPECT_EQ(Read(kFile), std::nullopt);
 }
 
+// DeleteFileW deletes files only: an empty folder of that name stays, and no file can be
+// created in its place.
+TEST_F(VolumeFiles, DeleteRefusesAFolder) {
+    PutFolder(kFile);
+    EXPECT_FALSE(platform::FileDelete(portable::Seam(kFile)));
+    platform::FileHandle file = 0;
+    EXPECT_FALSE(platform::FileCreate(portable::Seam(kFile), &file));
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 // The profile exports on both platforms, where no radio driver answers: profiles added with
 // their IPv4 settings, listed, activated (the static setting written into the adapter's
 // TCP/IP key), asked for and deleted, each step checked in the registry.
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -282,6 +285,31 @@ TEST_F(ProfilesOnPlatform, NamesTheCodePageCannotHoldAreNeverTakenForOthers) {
         EXPECT_EQ(ZNAPIWLAN_DeleteConfig(Z(name)), RADIO_SUCCESS);
     }
     EXPECT_EQ(ListedNames(), stored);
+}
+
+// Two threads adding and deleting profiles of their own at once: the list ends as each thread
+// left it, with no blank name, none lost and none deleted come back, and each static entry at
+// the key of its profile.
+TEST_F(ProfilesOnPlatform, ThreadsAddingAndDeletingAtOnceLeaveAWholeList) {
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    constexpr int kThreads = 2, kCalls = 300, kNames = 3;
+    auto name = [](int thread, int j) { return portable::Numbered("T%d", thread) + portable::Numbered("N%d", j); };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &name] {
+            const AddConfigInfo input = portable::StaticInput(u"ZN-Office", portable::kLagerAddresses);
+            for (int i = 0; i < kCalls; ++i) {
+                const std::u16string profile = name(t, i % kNames);
+                const int32_t result = (i / kNames) % 2 == 0 ? ZNAPIWLAN_AddConfig(Z(profile.c_str()), &input)
+                                                             : ZNAPIWLAN_DeleteConfig(Z(profile.c_str()));
+                ASSERT_EQ(result, RADIO_SUCCESS) << t << " call " << i;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    // 300 calls: 50 rounds of three additions and three deletions; the last round deletes.
+    EXPECT_EQ(ListedNames(), std::vector<std::u16string>{});
+    EXPECT_EQ(Dword(kConfigsKey, u"NumConfigs"), 0u);
+    EXPECT_EQ(Dword(kStaticIpKey, u"NumConfigs"), 0u);
 }
 
 }  // namespace

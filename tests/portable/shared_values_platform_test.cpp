@@ -1,5 +1,8 @@
 // The seam's interlocked calls and critical sections as the core relies on them, with the
 // results of the Win32 calls they stand for.
+#include <atomic>
+#include <thread>
+
 #include "portable/platform_test.h"
 
 namespace {
@@ -37,6 +40,32 @@ TEST_F(SharedValues, TheThreadHoldingASectionMayEnterItAgain) {
     platform::LeaveSection(section);
     platform::EnterSection(section);  // free again after as many leaves as entries
     platform::LeaveSection(section);
+}
+
+// A named mutex as the profile lock relies on it: one lock for every open of its name, which
+// the holding thread may take again, and which keeps another thread out until it has been
+// released as often as it was taken.
+TEST_F(SharedValues, ANamedMutexIsOneRecursiveLockForEveryOpenOfItsName) {
+    platform::MutexHandle first = 0, second = 0;
+    ASSERT_TRUE(platform::MutexOpen(portable::Seam(u"ZNWlanTest mutex"), &first));
+    ASSERT_TRUE(platform::MutexOpen(portable::Seam(u"ZNWlanTest mutex"), &second));
+    ASSERT_TRUE(platform::MutexWait(first));
+    ASSERT_TRUE(platform::MutexWait(second));  // the same lock, held by this thread already
+    std::atomic<int> stage{0};
+    std::thread other([&] {
+        platform::MutexHandle own = 0;
+        ASSERT_TRUE(platform::MutexOpen(portable::Seam(u"ZNWlanTest mutex"), &own));
+        ASSERT_TRUE(platform::MutexWait(own));
+        stage = stage == 2 ? 3 : -1;  // only after both releases
+        platform::MutexRelease(own);
+    });
+    stage = 1;
+    platform::MutexRelease(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stage = stage == 1 ? 2 : -1;  // the other thread is still kept out
+    platform::MutexRelease(second);
+    other.join();
+    EXPECT_EQ(stage, 3);
 }
 
 }  // namespace

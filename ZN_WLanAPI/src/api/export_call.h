@@ -2,6 +2,7 @@
 // host's device folders lock, catch up and save there).
 #pragma once
 
+#include "common/profile_change_lock.h"
 #include "platform/platform.h"
 
 namespace znwlan {
@@ -20,6 +21,20 @@ private:
     ExportCall& operator=(const ExportCall&);
 
     const bool deviceReady_;
+};
+
+// An export that changes the profile list, the active profile or the static IP table. The
+// device-wide lock is taken before the call's span begins and given up after it ends: a
+// program waiting for the lock holds nothing of the device meanwhile, and each holder's
+// changes are kept before the next holder starts.
+class ProfileChangeCall {
+public:
+    // False: no device, or the lock could not be had; the export fails at once.
+    bool deviceReady() const { return changing_.held() && call_.deviceReady(); }
+
+private:
+    ProfileChangeLock changing_;  // first: taken before the span, given up after it
+    ExportCall call_;
 };
 
 }  // namespace znwlan

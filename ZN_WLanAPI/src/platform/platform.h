@@ -198,6 +198,20 @@ void EnterSection(CriticalSection section);
 // LeaveCriticalSection: gives up one entry by the thread that holds the section.
 void LeaveSection(CriticalSection section);
 
+// ---- A lock that every program of the device shares -------------------------------------
+// A named mutex: every program that opens the same name holds one and the same lock, and the
+// thread that holds it may wait for it again, releasing it as often as it waited.
+typedef uintptr_t MutexHandle;
+// CreateMutexW(NULL, FALSE, name): the mutex of that name, made by the first program that
+// asks for it. False when the platform has none to give. The handle lasts for the process.
+bool MutexOpen(const WideChar* name, MutexHandle* mutex);
+// WaitForSingleObject(mutex, INFINITE): true once the calling thread holds the mutex, also
+// when a holder ended without releasing it. False when the wait fails; the host's device
+// folders give up after their busy timeout, as they do waiting for the folder itself.
+bool MutexWait(MutexHandle mutex);
+// ReleaseMutex: gives up one wait of the thread that holds the mutex.
+void MutexRelease(MutexHandle mutex);
+
 // ---- Call boundary ------------------------------------------------------------------
 // Every export calls ExportStarted as it begins and, when that said true, ExportFinished as
 // it returns. The device needs neither and always says true. The host's device folders take

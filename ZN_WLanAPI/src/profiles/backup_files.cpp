@@ -53,6 +53,29 @@ struct NewFile {
     int partCount;
 };
 
+// Import takes the two files as one backup, and the pair must survive a power loss or a
+// killed program at any step of its replace. So both new files are written in full under
+// their temporary names first, then this marker, which says that both are complete; only then
+// do they take the places of the old ones, and the marker goes last. An export or import that
+// finds the marker finishes the replace; one that finds temporaries without it removes them,
+// and the old pair stands as it was. Windows CE has no replace in one step (see FileReplace),
+// which this covers too: a target deleted whose temporary has not yet taken its name is put
+// in place from the temporary.
+const char kReplaceMarker[] = "\\Nand\\ZN_backup.commit";
+const char kMarkerText[] = "ZN_summit.cfg.new and ZN_staticIP.cfg.new complete\r\n";
+const uint32_t kMarkerBytes = sizeof kMarkerText - 1;
+
+bool Exists(const char* path) {
+    platform::FileHandle handle;
+    if (!platform::FileOpenRead(WideName(path), &handle)) return false;
+    platform::FileClose(handle);
+    return true;
+}
+
+// Done when the file is gone, whether or not it was there; a folder of that name is not the
+// library's and stays (the file it stands for cannot be made).
+bool Remove(const char* path) { return platform::FileDelete(WideName(path)) || !Exists(path); }
+
 // Writes the parts under the temporary name; a file that cannot be written in full is not
 // left behind.
 bool WriteTemporary(const NewFile& file) {
@@ -65,24 +88,61 @@ bool WriteTemporary(const NewFile& file) {
              written == file.parts[i].size;
     }
     ok = platform::FileClose(handle) && ok;
-    if (!ok) platform::FileDelete(WideName(file.temporary));
+    if (!ok) Remove(file.temporary);
     return ok;
 }
 
-// Import takes the two files as one backup, so both new files are written in full before
-// either takes the place of its old one: an export that fails leaves the earlier pair as
-// it was. Only the second rename failing after the first succeeded (another program
-// holding the old second file open, say) can still part them.
+// A marker cut short by a power loss is no marker.
+bool MarkerComplete() {
+    platform::FileHandle handle;
+    if (!platform::FileOpenRead(WideName(kReplaceMarker), &handle)) return false;
+    char text[kMarkerBytes + 1];
+    uint32_t got = 0;
+    const bool read = platform::FileRead(handle, text, sizeof text, &got);
+    platform::FileClose(handle);
+    return read && got == kMarkerBytes && std::memcmp(text, kMarkerText, kMarkerBytes) == 0;
+}
+
+bool WriteMarker() {
+    const Part text = {const_cast<char*>(kMarkerText), kMarkerBytes};
+    const NewFile marker = {kReplaceMarker, kReplaceMarker, &text, 1};
+    return WriteTemporary(marker);
+}
+
+// The marker goes before the temporaries: a marker left beside the next export's
+// half-written files would put them in place.
+bool UndoReplace() {
+    return Remove(kReplaceMarker) && Remove(kSummitTemporary) && Remove(kStaticIpTemporary);
+}
+
+bool FinishReplace() {
+    if (Exists(kSummitTemporary) && !platform::FileReplace(WideName(kSummitTemporary), WideName(kSummitFile)))
+        return false;
+    if (Exists(kStaticIpTemporary) && !platform::FileReplace(WideName(kStaticIpTemporary), WideName(kStaticIpFile)))
+        return false;
+    return Remove(kReplaceMarker);
+}
+
+// What an earlier export left half done is finished or undone before the pair is read or
+// written again. False: the pair cannot be made whole now (a file held open elsewhere).
+bool MakePairWhole() { return MarkerComplete() ? FinishReplace() : UndoReplace(); }
+
 bool WritePair(const NewFile& first, const NewFile& second) {
     if (!WriteTemporary(first)) return false;
-    if (!WriteTemporary(second) || !platform::FileReplace(WideName(first.temporary), WideName(first.target))) {
-        platform::FileDelete(WideName(first.temporary));
-        platform::FileDelete(WideName(second.temporary));
+    if (!WriteTemporary(second) || !WriteMarker()) {
+        UndoReplace();
         return false;
     }
-    if (platform::FileReplace(WideName(second.temporary), WideName(second.target))) return true;
-    platform::FileDelete(WideName(second.temporary));
-    return false;
+    if (!platform::FileReplace(WideName(first.temporary), WideName(first.target))) {
+        // Nothing replaced yet: the old pair stands. A target already gone (the first step of
+        // CE's replace) is put in place by the next export or import instead.
+        if (Exists(first.target)) UndoReplace();
+        return false;
+    }
+    // From here on the marker stays when a step fails: the next export or import finishes.
+    if (!platform::FileReplace(WideName(second.temporary), WideName(second.target))) return false;
+    Remove(kReplaceMarker);  // the pair is in place; a marker left is removed next time
+    return true;
 }
 
 // Reads up to size bytes into data and reports how many there were; a file that ends early
@@ -105,6 +165,7 @@ bool ReadPart(platform::FileHandle file, void* data, uint32_t size) {
 }
 
 int32_t Export() {
+    if (!MakePairWhole()) return RADIO_FAIL;
     Configuration configuration;
     std::memset(&configuration, 0, sizeof configuration);
     GetGlobalSettings(&configuration.global);
@@ -157,17 +218,15 @@ bool ReadStaticIpTable() {
     const bool read = ReadPart(file, records, sizeof records, &got);
     platform::FileClose(file);
     if (!read || got != sizeof records) return false;
-    ClearStaticIpTable();
-    for (int i = 0; i < kStaticIpEntries; ++i) {
-        StaticIpConfig entry;
-        std::memcpy(&entry, records + kStaticRecordBytes * uint32_t(i), sizeof entry);
-        PutStaticIpEntry(i, entry);
-        WLAN_SaveStaticIpConfig(entry);
-    }
+    StaticIpTable entries;
+    for (int i = 0; i < kStaticIpEntries; ++i)
+        std::memcpy(&entries[i], records + kStaticRecordBytes * uint32_t(i), sizeof entries[i]);
+    RestoreStaticIpTable(entries);
     return true;
 }
 
 int32_t Import() {
+    if (!MakePairWhole()) return RADIO_FAIL;
     Configuration configuration;
     std::memset(&configuration, 0, sizeof configuration);
     if (!ReadConfiguration(configuration)) return RADIO_FAIL;
@@ -187,14 +246,14 @@ int32_t Import() {
 }  // namespace
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ExportConfig(void) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     return Export();
 }
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ImportConfig(void) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     return Import();

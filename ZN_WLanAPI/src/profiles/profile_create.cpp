@@ -130,7 +130,7 @@ RadioResult WLAN_SetConfigKey(RadioConfig& record, const WideChar* key, int32_t 
 using namespace znwlan;
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZNWCHAR* key, int32_t securityType) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     // Every call past the gate uses up a client number, one that fails included.
@@ -154,7 +154,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZN
 }
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_AddConfig(const ZNWCHAR* profileName, const AddConfigInfo* info) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (profileName == NULL || info == NULL) return RADIO_FAIL;

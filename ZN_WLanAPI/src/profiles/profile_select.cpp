@@ -28,7 +28,7 @@ bool NarrowName(const ZNWCHAR* name, char (&narrow)[kNameBytes]) {
 }  // namespace
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ActiveConfig(const ZNWCHAR* profileName) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (profileName == NULL) return RADIO_FAIL;
@@ -78,7 +78,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetAllConfigName(int32_t* count, Config
 }
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_DeleteConfig(const ZNWCHAR* profileName) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (profileName == NULL) return RADIO_FAIL;

@@ -209,9 +209,15 @@ void ClearStaticIpTable() {
     SectionLock lock(tableSection);
     std::memset(table, 0, sizeof table);
 }
-void PutStaticIpEntry(int index, const StaticIpConfig& entry) {
+void RestoreStaticIpTable(const StaticIpTable& entries) {
     SectionLock lock(tableSection);
-    if (index >= 0 && index < kStaticIpEntries) table[index] = entry;
+    StaticIpTable synchronised;
+    std::memcpy(synchronised, table, sizeof table);
+    const int count = StaticCount();
+    for (int i = 0; i < kStaticIpEntries; ++i) {
+        table[i] = entries[i];
+        if (i < count && SameName(synchronised[i].Profilename, entries[i].Profilename)) WriteStaticKey(i + 1, entries[i]);
+    }
 }
 void ResetStaticIpTableForLoad() { ClearStaticIpTable(); }
 

@@ -57,7 +57,11 @@ bool WLAN_SaveStaticIpConfig(const StaticIpConfig& entry);
 // The whole table, as the backup files read and write it.
 void CopyStaticIpTable(StaticIpTable& copy);
 void ClearStaticIpTable();
-void PutStaticIpEntry(int index, const StaticIpConfig& entry);
+// The table of a backup, position by position. An entry goes to its key only when it names the
+// profile at its position, as the synchronisation left the table: an entry of another name
+// would take that profile's static setting. The table holds them all until the next
+// synchronisation.
+void RestoreStaticIpTable(const StaticIpTable& entries);
 void ResetStaticIpTableForLoad();
 
 }  // namespace znwlan

@@ -1,0 +1,36 @@
+// The named mutexes of a device folder's handheld as its programs share them: each name is one
+// byte of the folder's lock file, locked (an open file description's lock, which the kernel
+// lets go when its holder dies) by the program whose thread holds the mutex.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace devicefolder {
+
+class ProgramMutexes {
+public:
+    ProgramMutexes(std::filesystem::path lockFile, std::chrono::milliseconds busyTimeout)
+        : lockFile_(std::move(lockFile)), busyTimeout_(busyTimeout) {}
+    ~ProgramMutexes();
+    ProgramMutexes(const ProgramMutexes&) = delete;
+    ProgramMutexes& operator=(const ProgramMutexes&) = delete;
+
+    // Waits at most the busy timeout for the other programs to give the name up.
+    bool take(const std::u16string& name) { return take(name, busyTimeout_); }
+    bool tryTake(const std::u16string& name) { return take(name, std::chrono::milliseconds(0)); }
+    void release(const std::u16string& name);
+
+private:
+    bool take(const std::u16string& name, std::chrono::milliseconds patience);
+
+    std::filesystem::path lockFile_;
+    std::chrono::milliseconds busyTimeout_;
+    std::mutex guard_;               // over held_
+    std::map<std::u16string, int> held_;  // the names this program holds, with their descriptors
+};
+
+}  // namespace devicefolder
