@@ -96,7 +96,7 @@ Ordered FormatState(const std::string& registry, const RuntimeState& state) {
                          {"authenticated", radio.authenticated},
                          {"appliedIndex", radio.appliedIndex},
                          {"soughtSsid", radio.soughtSsid ? Ordered(BytesAsText(*radio.soughtSsid)) : Ordered()},
-                         {"answeredBy", radio.answeredBy},
+                         {"answeredBy", BytesAsText(radio.answeredBy)},
                          {"outcome", JoinOutcomeName(radio.outcome)},
                          {"cardIn", radio.cardIn}};
     Ordered& changes = document["supplicant"] = Ordered::array();

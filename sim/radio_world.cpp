@@ -185,9 +185,9 @@ void RadioWorld::resume(const RunState& state, bool cardPresent) {
 
 void RadioWorld::resumeCard(bool cardPresent, bool wasConnected) {
     if (cardPresent) {
-        // The card is back: its driver loads and comes up as when the handheld starts.
+        // The card is back: its driver loads and comes up as when the handheld starts, and
+        // reports media connect when it joins.
         bringUp();
-        reportMedia(false, std::string());
         return;
     }
     // The card is out: its driver unloaded and forgot its association.

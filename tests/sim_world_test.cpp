@@ -361,7 +361,7 @@ TEST_F(SimWorld, TheRadiosAdapterTakesItsLeaseAtMediaConnectAndGivesItUpAtDiscon
     writeProfile(3, Psk("ZN-Office", "correct horse battery"));
     writeProfile(4, Psk("ZN-Office", "wrong horse battery"));
     writeProfile(5, Open("ZN-Guest"));
-    const auto address = [this] { return listed()[0].second; };
+    const auto address = [] { return listed()[0].second; };
     activate(3);
     EXPECT_EQ(address(), "10.0.0.17");
     ASSERT_TRUE(rebindAdapter("SDCSD40N1"));
@@ -417,7 +417,7 @@ TEST_F(SimWorld, ARadioResumedInAChangedWorldLosesItsAccessPointAndFindsItAgain)
     writeProfile(3, Psk("ZN-Office", "correct horse battery"));
     activate(3);
     sim::AccessPoint& office = device.air.accessPoints[0];
-    const auto address = [this] { return listed()[0].second; };
+    const auto address = [] { return listed()[0].second; };
     struct Step {
         const char* what;
         std::function<void()> change;
