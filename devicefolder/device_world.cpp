@@ -1,9 +1,7 @@
 #include "devicefolder/device_world.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
-#include <iterator>
 
 #include "sim/device.h"
 #include "devicefolder/json_document.h"
@@ -37,27 +35,30 @@ std::array<uint8_t, 6> Mac(const Json& value, const Pointer& where) {
     return mac;
 }
 
-constexpr std::pair<Security, const char*> kSecurityNames[] = {
-    {Security::Open, "open"}, {Security::Wep, "wep"}, {Security::Psk, "psk"}};
+constexpr std::pair<Security, const char*> kSecurityNames[] = {{Security::Open, "open"},
+                                                                {Security::Wep, "wep"},
+                                                                {Security::Psk, "psk"},
+                                                                {Security::WpaPsk, "wpa-psk"},
+                                                                {Security::Wpa2Psk, "wpa2-psk"}};
 
 AccessPoint ReadAccessPoint(const Json& object, const Pointer& where) {
-    CheckMembers(object, where, {"ssid", "security", "key", "mac", "ip", "leaseAddress"});
+    CheckMembers(object, where, {"ssid", "security", "key", "mac", "ip", "leaseAddress", "dhcp", "inRange"});
     AccessPoint ap;
     const Json* ssid = Member(object, "ssid");
     if (ssid == nullptr) Refuse(where, "an access point needs an \"ssid\"");
     ap.ssid = Text(*ssid, where / "ssid");
     if (ap.ssid.empty() || ap.ssid.size() > 32) Refuse(where / "ssid", "an SSID holds 1 to 32 bytes");
     if (const Json* security = Member(object, "security")) {
-        const std::string name = Text(*security, where / "security");
-        auto known = std::find_if(std::begin(kSecurityNames), std::end(kSecurityNames),
-                                  [&](const auto& entry) { return name == entry.second; });
-        if (known == std::end(kSecurityNames)) Refuse(where / "security", "expected \"open\", \"wep\" or \"psk\"");
-        ap.security = known->first;
+        const auto known = SecurityNamed(Text(*security, where / "security"));
+        if (!known) Refuse(where / "security", "expected \"open\", \"wep\", \"psk\", \"wpa-psk\" or \"wpa2-psk\"");
+        ap.security = *known;
     }
     if (const Json* key = Member(object, "key")) ap.key = Text(*key, where / "key");
     if (const Json* mac = Member(object, "mac")) ap.mac = Mac(*mac, where / "mac");
     if (const Json* ip = Member(object, "ip")) ap.ip = Ipv4(*ip, where / "ip");
     if (const Json* lease = Member(object, "leaseAddress")) ap.leaseAddress = Ipv4(*lease, where / "leaseAddress");
+    if (const Json* dhcp = Member(object, "dhcp")) ap.dhcp = Truth(*dhcp, where / "dhcp");
+    if (const Json* inRange = Member(object, "inRange")) ap.inRange = Truth(*inRange, where / "inRange");
     return ap;
 }
 
@@ -111,6 +112,18 @@ std::string Ipv4Text(const std::array<uint8_t, 4>& address) {
 
 }  // namespace
 
+const char* SecurityName(Security security) {
+    for (const auto& [kind, name] : kSecurityNames)
+        if (kind == security) return name;
+    return "open";
+}
+
+std::optional<Security> SecurityNamed(const std::string& name) {
+    for (const auto& [kind, known] : kSecurityNames)
+        if (name == known) return kind;
+    return std::nullopt;
+}
+
 bool ParseDeviceJson(std::string_view text, DeviceWorld& world, std::string* error) {
     DeviceWorld read;
     if (!ReadJsonDocument(text, [&](const Json& document) { read = ReadWorld(document); }, error)) return false;
@@ -124,15 +137,14 @@ std::string FormatDeviceJson(const DeviceWorld& world) {
     document["radioDriverPresent"] = world.radioDriverPresent;
     Ordered& list = document["accessPoints"] = Ordered::array();
     for (const AccessPoint& ap : world.air.accessPoints) {
-        const char* security = "open";
-        for (const auto& [kind, name] : kSecurityNames)
-            if (kind == ap.security) security = name;
         list.push_back({{"ssid", ap.ssid},
-                        {"security", security},
+                        {"security", SecurityName(ap.security)},
                         {"key", ap.key},
                         {"mac", MacText(ap.mac)},
                         {"ip", Ipv4Text(ap.ip)},
-                        {"leaseAddress", Ipv4Text(ap.leaseAddress)}});
+                        {"leaseAddress", Ipv4Text(ap.leaseAddress)},
+                        {"dhcp", ap.dhcp},
+                        {"inRange", ap.inRange}});
     }
     document["supplicant"]["followDelayMs"] =
         world.supplicant.followDelayMs ? Ordered(*world.supplicant.followDelayMs) : Ordered(nullptr);

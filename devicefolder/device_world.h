@@ -3,6 +3,7 @@
 // kind of clock. A device folder keeps it in device.json.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ struct DeviceWorld {
 // refused with error naming the line ("line 7: ..."), and world is left as it was.
 bool ParseDeviceJson(std::string_view text, DeviceWorld& world, std::string* error);
 std::string FormatDeviceJson(const DeviceWorld& world);
+
+// A security kind as device.json names it: "open", "wep", "psk" (WPA or WPA2), "wpa-psk",
+// "wpa2-psk"; and the reverse, none for a name it does not know.
+const char* SecurityName(sim::Security security);
+std::optional<sim::Security> SecurityNamed(const std::string& name);
 
 void ApplyWorld(const DeviceWorld& world, Device& device);
 

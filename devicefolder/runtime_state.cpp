@@ -57,6 +57,32 @@ std::string DriverText(const Json& value, const Pointer& where) {
     return bytes;
 }
 
+constexpr uint64_t kMostProfiles = 20;
+
+constexpr std::pair<sim::JoinOutcome, const char*> kJoinOutcomeNames[] = {
+    {sim::JoinOutcome::None, "none"},
+    {sim::JoinOutcome::Joined, "joined"},
+    {sim::JoinOutcome::NoAccessPoint, "noAccessPoint"},
+    {sim::JoinOutcome::SecurityMismatch, "securityMismatch"},
+    {sim::JoinOutcome::AuthenticationFailed, "authenticationFailed"},
+    {sim::JoinOutcome::NotAuthenticated, "notAuthenticated"},
+    {sim::JoinOutcome::CardOut, "cardOut"},
+};
+
+const char* JoinOutcomeName(sim::JoinOutcome outcome) {
+    for (const auto& [kind, name] : kJoinOutcomeNames)
+        if (kind == outcome) return name;
+    return "none";
+}
+
+sim::JoinOutcome ReadJoinOutcome(const Json& value, const Pointer& where) {
+    const std::string name = Text(value, where);
+    for (const auto& [kind, known] : kJoinOutcomeNames)
+        if (name == known) return kind;
+    Refuse(where, "expected how the radio last joined: none, joined, noAccessPoint, securityMismatch, "
+                  "authenticationFailed, notAuthenticated or cardOut");
+}
+
 Ordered FormatState(const std::string& registry, const RuntimeState& state) {
     Ordered document;
     document["registry"] = registry;
@@ -67,7 +93,12 @@ Ordered FormatState(const std::string& registry, const RuntimeState& state) {
                          {"clientName", BytesAsText(radio.clientName)},
                          {"eapType", radio.eapType},
                          {"accessPoint", radio.accessPointSsid ? Ordered(BytesAsText(*radio.accessPointSsid)) : Ordered()},
-                         {"authenticated", radio.authenticated}};
+                         {"authenticated", radio.authenticated},
+                         {"appliedIndex", radio.appliedIndex},
+                         {"soughtSsid", radio.soughtSsid ? Ordered(BytesAsText(*radio.soughtSsid)) : Ordered()},
+                         {"answeredBy", BytesAsText(radio.answeredBy)},
+                         {"outcome", JoinOutcomeName(radio.outcome)},
+                         {"cardIn", radio.cardIn}};
     Ordered& changes = document["supplicant"] = Ordered::array();
     for (const auto& change : radio.supplicantChanges)
         changes.push_back({{"suppRunning", change.suppRunning}, {"atMs", change.at}});
@@ -92,7 +123,9 @@ RuntimeState ReadState(const Json& document, const Pointer& where, std::string& 
 
     const Pointer at = where / "radio";
     const Json& radio = required(document, where, "radio");
-    CheckMembers(radio, at, {"on", "profileName", "clientName", "eapType", "accessPoint", "authenticated"});
+    CheckMembers(radio, at,
+                 {"on", "profileName", "clientName", "eapType", "accessPoint", "authenticated", "appliedIndex",
+                  "soughtSsid", "answeredBy", "outcome", "cardIn"});
     state.radio.radioOn = Truth(required(radio, at, "on"), at / "on");
     state.radio.profileName = DriverText(required(radio, at, "profileName"), at / "profileName");
     state.radio.clientName = DriverText(required(radio, at, "clientName"), at / "clientName");
@@ -103,6 +136,14 @@ RuntimeState ReadState(const Json& document, const Pointer& where, std::string& 
     const Json& ap = required(radio, at, "accessPoint");
     if (!ap.is_null()) state.radio.accessPointSsid = DriverText(ap, at / "accessPoint");
     state.radio.authenticated = Truth(required(radio, at, "authenticated"), at / "authenticated");
+    // Kept since the radio looks for its SSID again; a state kept before has none of them.
+    if (const Json* index = Member(radio, "appliedIndex"))
+        state.radio.appliedIndex = int32_t(Unsigned(*index, at / "appliedIndex", kMostProfiles));
+    if (const Json* sought = Member(radio, "soughtSsid"); sought != nullptr && !sought->is_null())
+        state.radio.soughtSsid = DriverText(*sought, at / "soughtSsid");
+    if (const Json* mark = Member(radio, "answeredBy")) state.radio.answeredBy = DriverText(*mark, at / "answeredBy");
+    if (const Json* outcome = Member(radio, "outcome")) state.radio.outcome = ReadJoinOutcome(*outcome, at / "outcome");
+    if (const Json* card = Member(radio, "cardIn")) state.radio.cardIn = Truth(*card, at / "cardIn");
 
     const Json& changes = required(document, where, "supplicant");
     if (!changes.is_array() || changes.size() > kMostSupplicantChanges)
@@ -153,8 +194,9 @@ RuntimeState CaptureRuntime(const sim::Device& device) {
 
 void ResumeRuntime(const RuntimeState& state, sim::Device& device) {
     device.clock.resumeAt(state.clockMs);
-    device.world.resume(state.radio);
+    // The adapters first: a radio that finds the world changed tells the stack at once.
     device.network.adapters = state.adapters;
+    device.world.resume(state.radio, device.radio.present);
 }
 
 void BringUpFromRegistry(sim::Device& device, uint64_t clockMs) {

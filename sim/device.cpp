@@ -65,6 +65,7 @@ Device::Device(Start start, std::filesystem::path filesRoot)
     radio.onApplyConfig = [this](int32_t index) { world.applyConfig(index); };
     radio.onSetRadio = [this](uint32_t state) { world.setRadio(state); };
     radio.fillStatus = [this](uint8_t* payload) { world.fillStatus(payload); };
+    world.onMediaChange = [this](bool connected) { network.mediaChanged(connected); };
     // The volumes hold the backup files, keys and all: their owner's only. Only group and
     // others lose bits, so that a volume its owner made read-only stays so.
     for (const auto& volume : files.volumes) {

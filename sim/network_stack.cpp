@@ -46,6 +46,13 @@ bool SameName(const std::string& a, const std::string& b) {
     return FoldCase(Utf8ToUtf16(a)) == FoldCase(Utf8ToUtf16(b));
 }
 
+std::string TcpIpKey(const std::string& adapter) { return "Comm\\" + adapter + "\\Parms\\TcpIp"; }
+
+// Without an "EnableDHCP" value the adapter asks DHCP, as the stack does by default.
+bool UsesDhcp(const Registry& registry, const std::string& adapter) {
+    return registry.dword(TcpIpKey(adapter), "EnableDHCP").value_or(1) != 0;
+}
+
 }  // namespace
 
 const std::vector<NetworkStack::Adapter>& NetworkStack::adapterList() {
@@ -59,14 +66,23 @@ const std::vector<NetworkStack::Adapter>& NetworkStack::adapterList() {
 }
 
 std::string NetworkStack::addressAfterRebind(const std::string& adapter) const {
-    const std::string key = "Comm\\" + adapter + "\\Parms\\TcpIp";
-    // Without an "EnableDHCP" value the adapter asks DHCP, as the stack does by default.
-    if (registry_.dword(key, "EnableDHCP").value_or(1) == 0) {
+    if (!UsesDhcp(registry_, adapter)) {
+        const std::string key = TcpIpKey(adapter);
         const std::string address = registry_.string(key, "IpAddress").value_or("");
         return IsDottedQuad(address) ? address : kNoAddress;
     }
     auto lease = world_.lease();
     return lease ? DottedQuad(*lease) : kNoAddress;
+}
+
+void NetworkStack::mediaChanged(bool connected) {
+    // The radio's adapter: the second module's when the DIP switch says it is fitted.
+    const char* radioAdapter = WifiSwitch(registry_) == 2 ? "SDCSD30AG1" : "SDCSD40N1";
+    adapterList();
+    // Only DHCP follows the media: a static address is taken at a rebind, and kept.
+    for (auto& adapter : adapters)
+        if (SameName(adapter.name, radioAdapter) && UsesDhcp(registry_, adapter.name))
+            adapter.ipAddress = connected ? addressAfterRebind(adapter.name) : kNoAddress;
 }
 
 void NetworkStack::bringUp() {

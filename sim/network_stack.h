@@ -4,6 +4,10 @@
 // A rebind makes the stack read the adapter's key "Comm\<adapter>\Parms\TcpIp" again: with
 // "EnableDHCP" 0 the adapter takes its "IpAddress", otherwise the lease of the access point
 // the radio is authenticated with, or no address while it is not.
+//
+// The radio's adapter also asks for a lease when the radio reports media connect (switched
+// on, reconnected, a profile applied, a roam, its access point back) and gives that address
+// up at media disconnect; a static address is taken only at a rebind, and stays.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +44,9 @@ public:
     // As the stack binds its adapters when the handheld starts: each takes the address a
     // rebind would give it.
     void bringUp();
+
+    // The radio reports media connect (true) or disconnect (false) for its adapter.
+    void mediaChanged(bool connected);
 
     RecentLog<std::vector<std::string>> rebinds;  // adapter names of each rebind, in order
     std::vector<Adapter> adapters;

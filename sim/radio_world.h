@@ -1,11 +1,18 @@
 // What the radio driver behind "SSI1:" does with the requests it accepts: it switches the
 // radio, applies a profile against the simulated access points around the handheld, and
-// reports its status. The network stack asks it for the DHCP lease of a rebind.
+// reports its status. The network stack asks it for the DHCP lease of a rebind, and hears
+// from it when the radio connects and disconnects (media connect), as NDIS tells the stack.
+//
+// The radio keeps looking for the SSID of the profile it applied: when a program of a device
+// folder finds the world changed (an access point gone, back, with another key or BSSID, the
+// card pulled or inserted), the radio joins again with the settings of the profile of the
+// index it applied, as the registry holds them then.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +41,11 @@ public:
         std::optional<std::string> accessPointSsid;  // the one the applied profile's SSID found
         bool authenticated = false;
         std::deque<Supplicant::Change> supplicantChanges;
+        int32_t appliedIndex = 0;                // the ConfigNN applied; 0 none or ThirdPartyConfig
+        std::optional<std::string> soughtSsid;   // the applied profile's SSID, kept while it is away
+        std::string answeredBy;  // a mark of the access point that last answered; empty: none
+        JoinOutcome outcome = JoinOutcome::None;
+        bool cardIn = true;
         bool operator==(const RunState& other) const;
     };
 
@@ -53,13 +65,23 @@ public:
     void bringUp();
 
     RunState runState() const;
-    // The access point is looked up again among those in reach now, by its SSID.
-    void resume(const RunState& state);
+    // The state as it was, in the world as it is now: the access point that answered is
+    // looked up again among those in reach by its SSID; when it is gone, back or changed, or
+    // the card was pulled or inserted (cardPresent), the radio joins again.
+    void resume(const RunState& state, bool cardPresent = true);
 
     bool radioOn() const { return radioOn_; }
     int32_t state() const;
     // The address the access point's DHCP gives the handheld, while authenticated.
     std::optional<std::array<uint8_t, 4>> lease() const;
+    // How the last attempt to join went, and what the access point that answered asks for.
+    JoinOutcome outcome() const { return outcome_; }
+    const std::optional<std::string>& soughtSsid() const { return soughtSsid_; }
+    std::optional<Security> answeringSecurity() const;
+
+    // Told true when the radio comes to be connected (AUTHENTICATED) or roams to another
+    // access point, false when it stops being connected.
+    std::function<void(bool connected)> onMediaChange;
 
     // ---- The driver's own figures, for tests to set ----
     std::array<uint8_t, 6> clientMac{0x00, 0x17, 0x23, 0x5A, 0x01, 0x02};
@@ -73,6 +95,13 @@ public:
 private:
     void forget();  // no profile applied
     void applyActiveConfig();
+    // The applied profile's SSID sought among those in reach, and the answer taken.
+    void join(const StoredProfile& profile);
+    bool connected() const { return state() == kAuthenticated; }
+    // Tells the network stack what changed since the radio was connected or not.
+    // markBefore: the access point it was connected with; another one is a roam.
+    void reportMedia(bool wasConnected, const std::string& markBefore);
+    void resumeCard(bool cardPresent, bool wasConnected);
 
     Registry& registry_;
     const Air& air_;
@@ -84,6 +113,11 @@ private:
     int32_t eapType_ = 0;
     std::optional<AccessPoint> accessPoint_;  // the one the applied profile's SSID found
     bool authenticated_ = false;
+    int32_t appliedIndex_ = 0;
+    std::optional<std::string> soughtSsid_;
+    std::optional<AccessPoint> answeredBy_;  // the one that answered, joined or refused
+    JoinOutcome outcome_ = JoinOutcome::None;
+    bool cardIn_ = true;
 };
 
 }  // namespace sim

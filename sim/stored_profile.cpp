@@ -13,13 +13,29 @@ constexpr std::size_t kBlockData = 4;      // the content follows the block's le
 constexpr std::size_t kBlockDataBytes = 120;
 constexpr std::size_t kWepSlotBytes = 20;
 
-std::optional<Security> SecurityOf(uint32_t wepType) {
+// What a station offers with the profile's WEPType.
+enum class Offer { Open, Wep, Wpa, Wpa2, Eap };
+
+Offer OfferOf(uint32_t wepType) {
     switch (wepType) {
-        case 0: return Security::Open;
-        case 1: case 8: return Security::Wep;
-        case 3: case 5: return Security::Psk;
-        default: return std::nullopt;  // an EAP method
+        case 0: return Offer::Open;
+        case 1: case 8: return Offer::Wep;
+        case 3: return Offer::Wpa;
+        case 5: return Offer::Wpa2;
+        default: return Offer::Eap;
     }
+}
+
+// Whether the access point lets a station offering this kind associate at all.
+bool Takes(Security asked, Offer offer) {
+    switch (asked) {
+        case Security::Open: return offer == Offer::Open;
+        case Security::Wep: return offer == Offer::Wep;
+        case Security::Psk: return offer == Offer::Wpa || offer == Offer::Wpa2;
+        case Security::WpaPsk: return offer == Offer::Wpa;
+        case Security::Wpa2Psk: return offer == Offer::Wpa2;
+    }
+    return false;
 }
 
 std::array<uint8_t, 128> ReadBlock(const Registry& registry, const std::string& key, const char* name,
@@ -94,21 +110,28 @@ std::optional<StoredProfile> ReadStoredProfile(const Registry& registry, int32_t
     return profile;
 }
 
-bool Authenticates(const StoredProfile& profile, const AccessPoint& accessPoint) {
-    if (SecurityOf(profile.wepType) != accessPoint.security) return false;
-    switch (accessPoint.security) {
-        case Security::Open:
-            return true;
-        case Security::Psk: {
-            const char* text = reinterpret_cast<const char*>(profile.preSharedKeyBlock.data() + kBlockData);
-            return std::string(text, strnlen(text, kBlockDataBytes)) == accessPoint.key;
-        }
-        case Security::Wep: {
+JoinOutcome Answer(const StoredProfile& profile, const AccessPoint& accessPoint) {
+    const Offer offer = OfferOf(profile.wepType);
+    if (offer == Offer::Eap && accessPoint.security != Security::Open) return JoinOutcome::NotAuthenticated;
+    if (!Takes(accessPoint.security, offer)) return JoinOutcome::SecurityMismatch;
+    switch (offer) {
+        case Offer::Open:
+            return JoinOutcome::Joined;
+        case Offer::Wep: {
             auto expected = WepKeyBytes(accessPoint.key);
-            return expected && TransmitKey(profile.wepKeyBlock) == *expected;
+            const bool same = expected && TransmitKey(profile.wepKeyBlock) == *expected;
+            return same ? JoinOutcome::Joined : JoinOutcome::AuthenticationFailed;
         }
+        case Offer::Wpa:
+        case Offer::Wpa2: {
+            const char* text = reinterpret_cast<const char*>(profile.preSharedKeyBlock.data() + kBlockData);
+            const bool same = std::string(text, strnlen(text, kBlockDataBytes)) == accessPoint.key;
+            return same ? JoinOutcome::Joined : JoinOutcome::NotAuthenticated;
+        }
+        case Offer::Eap:
+            break;
     }
-    return false;
+    return JoinOutcome::NotAuthenticated;
 }
 
 }  // namespace sim

@@ -32,8 +32,10 @@ std::string NarrowValue(const Registry& registry, const std::string& key, const 
 // The profile of index n (1 and up) from its key Config%02d, or none when the key is missing.
 std::optional<StoredProfile> ReadStoredProfile(const Registry& registry, int32_t index);
 
-// True when the access point lets the profile in: the same security kind, and for WEP and
-// a pre-shared key the same key. A profile that uses EAP joins none of the simulated ones.
-bool Authenticates(const StoredProfile& profile, const AccessPoint& accessPoint);
+// How the access point answers a station that joins with the profile: Joined,
+// SecurityMismatch, AuthenticationFailed or NotAuthenticated. It takes only the security kind
+// it asks for (WPA and WPA2 apart where it tells them apart), and for WEP and a pre-shared
+// key only its own key. A profile that uses EAP is let in by none of the simulated ones.
+JoinOutcome Answer(const StoredProfile& profile, const AccessPoint& accessPoint);
 
 }  // namespace sim

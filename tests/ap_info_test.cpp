@@ -396,9 +396,10 @@ TEST_F(ApInfoTest, AfterConnectingTheReportShowsTheAccessPointThatLetTheHandheld
     const ConnectionCase cases[] = {
         // The rebind gives the adapter the access point's lease.
         {"right key", true, u"correct horse battery", RADIO_SUCCESS, "AUTHENTICATED", {10, 0, 0, 1}, {10, 0, 0, 17}},
-        // From the third-party configuration the call ends before the rebind.
+        // From the third-party configuration the call ends before the rebind; the radio joined
+        // all the same, and its adapter asked for the lease at media connect.
         {"right key, power cycle", false, u"correct horse battery", RADIO_POWER_CYCLE_NEEDED, "AUTHENTICATED",
-         {10, 0, 0, 1}, {0, 0, 0, 0}},
+         {10, 0, 0, 1}, {10, 0, 0, 17}},
         {"wrong key", true, u"wrong horse", RADIO_SUCCESS, "ASSOCIATED", {0, 0, 0, 0}, {0, 0, 0, 0}},
     };
     for (const ConnectionCase& c : cases) {

@@ -25,6 +25,7 @@ protected:
 };
 
 const json kWepWorld = {{"accessPoints", {{{"ssid", "ZN-Wep"}, {"security", "wep"}, {"key", "a1b2c3d4e5"}}}}};
+const json kWpa2OnlyWorld = {{"accessPoints", {{{"ssid", "ZN-Lab"}, {"security", "wpa2-psk"}, {"key", "lab key 2026"}}}}};
 
 struct FailedConnect {
     const char* name;
@@ -43,10 +44,22 @@ TEST_F(CliConnectTest, AConnectThatDoesNotGetThereSaysWhyAndExitsFour) {
          "zn-wlan connect: an access point for SSID ZN-Office (BSSID 00:17:9a:10:20:30) answered but did not let the "
          "handheld in: the key, or the security kind, is likely wrong",
          "ASSOCIATED", 15000, "zn-wlan connect ZN-Office --security wpa2-psk --key -"},
+        // A real access point turns a station away that does not offer the security it asks for.
+        {"open-to-wpa", nullptr, {"connect", "ZN-Office"}, "",
+         "zn-wlan connect: the access point for SSID ZN-Office requires WPA or WPA2 with a pre-shared key "
+         "(--security wpa-psk or wpa2-psk), which the profile does not offer: it refused the handheld",
+         "NOT_ASSOCIATED", 15000, "zn-wlan connect ZN-Office --security wpa2-psk --key -"},
         {"wrong-kind", nullptr, {"connect", "ZN-Office", "--security", "wep", "--key", "-"}, "a1b2c3d4e5\n",
-         "the key, or the security kind, is likely wrong", "ASSOCIATED", 15000, "zn-wlan connect ZN-Office --security wep --key -"},
+         "requires WPA or WPA2 with a pre-shared key", "NOT_ASSOCIATED", 15000,
+         "zn-wlan connect ZN-Office --security wpa2-psk --key -"},
+        {"wpa-to-wpa2-only", kWpa2OnlyWorld, {"connect", "ZN-Lab", "--security", "wpa-psk", "--key", "-"},
+         "lab key 2026\n", "requires WPA2 with a pre-shared key (--security wpa2-psk)", "NOT_ASSOCIATED", 15000,
+         "zn-wlan connect ZN-Lab --security wpa2-psk --key -"},
+        {"open-to-wep", kWepWorld, {"connect", "ZN-Wep"}, "", "requires WEP (--security wep)", "NOT_ASSOCIATED", 15000,
+         "zn-wlan connect ZN-Wep --security wep --key -"},
         {"wrong-wep-key", kWepWorld, {"connect", "ZN-Wep", "--security", "wep", "--key", "-"}, "0011223344\n",
-         "an access point for SSID ZN-Wep", "ASSOCIATED", 15000, "zn-wlan connect ZN-Wep --security wep --key -"},
+         "the access point for SSID ZN-Wep refused the WEP key at authentication: the key is likely wrong",
+         "NOT_ASSOCIATED", 15000, "zn-wlan connect ZN-Wep --security wep --key -"},
         {"no-access-point", nullptr, {"connect", "ZN-Nowhere"}, "",
          "zn-wlan connect: no access point answered for SSID ZN-Nowhere within 15 s of device time", "NOT_ASSOCIATED",
          15000, ""},

@@ -47,9 +47,9 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
         {{"backup", "show"}, "", "backup show", 1, {"error", "hint"}},  // before any export
         {{"add", "Home", "--ssid", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, key, "add", 0,
          Plus(r, {"profile", "ssid", "security", "ipv4"})},
-        {{"add", "Desk", "--ssid", "ZN-Office", "--ip", "10.0.0.50", "--mask", "255.255.255.0"}, "", "add", 0,
+        {{"add", "Desk", "--ssid", "ZN-Guest", "--ip", "10.0.0.50", "--mask", "255.255.255.0"}, "", "add", 0,
          Plus(r, {"profile", "ssid", "security", "ipv4"})},
-        {{"add", "Desk", "--ssid", "ZN-Office"}, "", "add", 1, Plus(r, {"profile", "ssid", "security", "ipv4", "error"})},
+        {{"add", "Desk", "--ssid", "ZN-Guest"}, "", "add", 1, Plus(r, {"profile", "ssid", "security", "ipv4", "error"})},
         {{"list"}, "", "list", 0, Plus(r, {"profiles"})},
         {{"show", "Desk"}, "", "show", 0, Plus(kProfile, {"index", "active", "ipv4"})},
         {{"show", "Nobody"}, "", "show", 1, {"profile", "error", "hint"}},

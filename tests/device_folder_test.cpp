@@ -160,7 +160,7 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
         {"device.json",
          "{\n  \"accessPoints\": [\n    {\"ssid\": \"A\"},\n"
          "    {\"ssid\": \"B\",\n     \"security\": \"wpa3\"}\n  ]\n}\n",
-         5, "expected \"open\", \"wep\" or \"psk\""},
+         5, "expected \"open\", \"wep\", \"psk\", \"wpa-psk\" or \"wpa2-psk\""},
         {"device.json", "{\n  \"radioDriverPresent\": true,\n  \"colour\": 3\n}\n", 3,
          "unknown member; the members here are radioDriverPresent, accessPoints, supplicant, codePage, clock"},
         {"device.json", "{\n  \"radioDriverPresent\": \"yes\"\n}\n", 2, "expected true or false"},

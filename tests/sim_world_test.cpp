@@ -4,6 +4,7 @@
 // adapter list.
 #include <array>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,17 @@ Profile WepSlots(const std::string& ssid, const std::vector<Profile::WepSlot>& s
     return Profile{ssid, 1, 0, "", slots};
 }
 Profile Eap(const std::string& ssid) { return Profile{ssid, 2, 1, "", {}}; }
+
+sim::AccessPoint Secured(const std::string& ssid, sim::Security security, const std::string& key, uint8_t tag) {
+    sim::AccessPoint ap;
+    ap.ssid = ssid;
+    ap.security = security;
+    ap.key = key;
+    ap.mac = {0x00, 0x17, 0x9A, tag, tag, tag};
+    ap.ip = {10, tag, 0, 1};
+    ap.leaseAddress = {10, tag, 0, 50};
+    return ap;
+}
 
 class SimWorld : public testsupport::HandheldTest {
 protected:
@@ -171,31 +183,50 @@ constexpr std::array<uint8_t, 4> kNoIp{};
 TEST_F(SimWorld, StatusTellsHowTheAppliedProfileMetTheAccessPoints) {
     const std::vector<uint8_t> wepKey{0x0A, 0x1B, 0x2C, 0x3D, 0x4E};
     const std::vector<uint8_t> otherKey{0x0A, 0x1B, 0x2C, 0x3D, 0x4F};
+    using Outcome = sim::JoinOutcome;
     struct Case {
         const char* what;
         Profile profile;
         int32_t state;
         int accessPoint;  // index into the air, -1 none
+        Outcome outcome;
     } cases[] = {
-        {"unknown SSID", Open("Nowhere"), 1, -1},
-        {"pre-shared key", Psk("ZN-Office", "correct horse battery"), 3, 0},
-        {"pre-shared key, WEPType 5", Psk("ZN-Office", "correct horse battery", 5), 3, 0},
-        {"wrong pre-shared key", Psk("ZN-Office", "correct horse battery!"), 2, 0},
-        {"open profile for a protected network", Open("ZN-Office"), 2, 0},
-        {"EAP profile", Eap("ZN-Office"), 2, 0},
-        {"open network", Open("ZN-Guest"), 3, 1},
-        {"WEP key", Wep("ZN-Legacy", wepKey), 3, 2},
-        {"WEP key, WEPType 8", Wep("ZN-Legacy", wepKey, 8), 3, 2},
-        {"wrong WEP key", Wep("ZN-Legacy", otherKey), 2, 2},
-        {"104-bit key for a 40-bit network", Wep("ZN-Legacy", std::vector<uint8_t>(13, 0x0A)), 2, 2},
+        {"unknown SSID", Open("Nowhere"), 1, -1, Outcome::NoAccessPoint},
+        {"pre-shared key", Psk("ZN-Office", "correct horse battery"), 3, 0, Outcome::Joined},
+        {"pre-shared key, WEPType 5", Psk("ZN-Office", "correct horse battery", 5), 3, 0, Outcome::Joined},
+        {"wrong pre-shared key: associated, the handshake fails", Psk("ZN-Office", "correct horse battery!"), 2, 0,
+         Outcome::NotAuthenticated},
+        {"open profile for a WPA network: refused", Open("ZN-Office"), 1, -1, Outcome::SecurityMismatch},
+        {"open profile for a WEP network: refused", Open("ZN-Legacy"), 1, -1, Outcome::SecurityMismatch},
+        {"open profile for a WPA2-only network: refused", Open("ZN-Wpa2"), 1, -1, Outcome::SecurityMismatch},
+        {"WPA profile for a WPA2-only network: refused", Psk("ZN-Wpa2", "wpa2 only please"), 1, -1,
+         Outcome::SecurityMismatch},
+        {"WPA2 profile for a WPA2-only network", Psk("ZN-Wpa2", "wpa2 only please", 5), 3, 3, Outcome::Joined},
+        {"WPA2 profile for a WPA-only network: refused", Psk("ZN-Wpa", "wpa only please", 5), 1, -1,
+         Outcome::SecurityMismatch},
+        {"WPA profile for a WPA-only network", Psk("ZN-Wpa", "wpa only please"), 3, 4, Outcome::Joined},
+        {"WEP profile for an open network: refused", Wep("ZN-Guest", {0x0A, 0x1B, 0x2C, 0x3D, 0x4E}), 1, -1,
+         Outcome::SecurityMismatch},
+        {"EAP profile", Eap("ZN-Office"), 2, 0, Outcome::NotAuthenticated},
+        {"open network", Open("ZN-Guest"), 3, 1, Outcome::Joined},
+        {"WEP key", Wep("ZN-Legacy", wepKey), 3, 2, Outcome::Joined},
+        {"WEP key, WEPType 8", Wep("ZN-Legacy", wepKey, 8), 3, 2, Outcome::Joined},
+        {"wrong WEP key: authentication fails", Wep("ZN-Legacy", otherKey), 1, -1, Outcome::AuthenticationFailed},
+        {"104-bit key for a 40-bit network", Wep("ZN-Legacy", std::vector<uint8_t>(13, 0x0A)), 1, -1,
+         Outcome::AuthenticationFailed},
         {"right WEP key in the transmit slot",
-         WepSlots("ZN-Legacy", {{otherKey, false}, {{}, false}, {wepKey, true}}), 3, 2},
-        {"right WEP key, another transmits", WepSlots("ZN-Legacy", {{wepKey, false}, {otherKey, true}}), 2, 2},
-        {"right WEP key transmits before another", WepSlots("ZN-Legacy", {{wepKey, true}, {otherKey, false}}), 3, 2},
+         WepSlots("ZN-Legacy", {{otherKey, false}, {{}, false}, {wepKey, true}}), 3, 2, Outcome::Joined},
+        {"right WEP key, another transmits", WepSlots("ZN-Legacy", {{wepKey, false}, {otherKey, true}}), 1, -1,
+         Outcome::AuthenticationFailed},
+        {"right WEP key transmits before another", WepSlots("ZN-Legacy", {{wepKey, true}, {otherKey, false}}), 3, 2,
+         Outcome::Joined},
         {"none transmits: the first in use",
-         WepSlots("ZN-Legacy", {{{}, false}, {wepKey, false}, {otherKey, false}}), 3, 2},
-        {"pre-shared key for a WEP network", Psk("ZN-Legacy", "0A1b2C3d4E"), 2, 2},
+         WepSlots("ZN-Legacy", {{{}, false}, {wepKey, false}, {otherKey, false}}), 3, 2, Outcome::Joined},
+        {"pre-shared key for a WEP network: refused", Psk("ZN-Legacy", "0A1b2C3d4E"), 1, -1,
+         Outcome::SecurityMismatch},
     };
+    device.air.accessPoints.push_back(Secured("ZN-Wpa2", sim::Security::Wpa2Psk, "wpa2 only please", 0x31));
+    device.air.accessPoints.push_back(Secured("ZN-Wpa", sim::Security::WpaPsk, "wpa only please", 0x32));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeProfile(3, c.profile);
@@ -211,6 +242,7 @@ TEST_F(SimWorld, StatusTellsHowTheAppliedProfileMetTheAccessPoints) {
         EXPECT_EQ(Mac(s.apMac), ap ? ap->mac : kNoMac);
         EXPECT_EQ(Ip(s.apIp), ap && c.state == 3 ? ap->ip : kNoIp);
         EXPECT_EQ(device.world.lease().has_value(), c.state == 3);
+        EXPECT_EQ(device.world.outcome(), c.outcome);
     }
 }
 
@@ -323,22 +355,140 @@ TEST_F(SimWorld, ARebindTakesTheStaticAddressOfTheAdaptersKey) {
     EXPECT_EQ(listed()[0].second, "0.0.0.0");
 }
 
-TEST_F(SimWorld, ARebindWithDhcpTakesTheLeaseOfTheAuthenticatedAccessPoint) {
+// As the device's stack does: the radio's adapter asks DHCP when the radio reports media
+// connect, gives the address up at disconnect, and takes the lease again at a rebind.
+TEST_F(SimWorld, TheRadiosAdapterTakesItsLeaseAtMediaConnectAndGivesItUpAtDisconnect) {
     writeProfile(3, Psk("ZN-Office", "correct horse battery"));
     writeProfile(4, Psk("ZN-Office", "wrong horse battery"));
+    writeProfile(5, Open("ZN-Guest"));
+    const auto address = [] { return listed()[0].second; };
     activate(3);
-    EXPECT_EQ(listed()[0].second, "0.0.0.0");  // the lease reaches the adapter at the next rebind
+    EXPECT_EQ(address(), "10.0.0.17");
     ASSERT_TRUE(rebindAdapter("SDCSD40N1"));
-    EXPECT_EQ(listed()[0].second, "10.0.0.17");
+    EXPECT_EQ(address(), "10.0.0.17");
 
-    activate(4);
+    activate(4);  // associated, not authenticated: no media connect
+    EXPECT_EQ(address(), "0.0.0.0");
     ASSERT_TRUE(rebindAdapter("SDCSD40N1"));
-    EXPECT_EQ(listed()[0].second, "0.0.0.0");
+    EXPECT_EQ(address(), "0.0.0.0");
 
     activate(3);
     ASSERT_TRUE(command(kSetRadio, 0));
-    ASSERT_TRUE(rebindAdapter("SDCSD40N1"));
+    EXPECT_EQ(address(), "0.0.0.0");
+    ASSERT_TRUE(command(kSetRadio, 1));
+    EXPECT_EQ(address(), "10.0.0.17");
+
+    activate(5);  // another access point: a new lease
+    EXPECT_EQ(address(), "192.168.8.23");
+
+    // An access point whose DHCP server does not answer lets the radio in without an address.
+    device.air.accessPoints[1].dhcp = false;
+    activate(5);
+    EXPECT_EQ(device.world.state(), 3);
+    EXPECT_EQ(address(), "0.0.0.0");
+}
+
+TEST_F(SimWorld, AStaticAddressComesWithARebindAndStaysThroughTheMedia) {
+    reg.setDword(kTcpIp40, "EnableDHCP", 0);
+    reg.setString(kTcpIp40, "IpAddress", "192.168.5.9");
+    writeProfile(3, Psk("ZN-Office", "correct horse battery"));
+    activate(3);
     EXPECT_EQ(listed()[0].second, "0.0.0.0");
+    ASSERT_TRUE(rebindAdapter("SDCSD40N1"));
+    EXPECT_EQ(listed()[0].second, "192.168.5.9");
+    ASSERT_TRUE(command(kSetRadio, 0));
+    EXPECT_EQ(listed()[0].second, "192.168.5.9");
+    ASSERT_TRUE(command(kSetRadio, 1));
+    EXPECT_EQ(listed()[0].second, "192.168.5.9");
+}
+
+TEST_F(SimWorld, TheSecondModulesAdapterTakesTheLeaseWhenTheDipSwitchSaysItIsFitted) {
+    reg.setDword("QARN\\DIPSW", "Wifi", 2);
+    writeProfile(3, Open("ZN-Guest"));
+    activate(3);
+    EXPECT_EQ(listed(), (std::vector<std::pair<std::string, std::string>>{{"SDCSD40N1", "0.0.0.0"},
+                                                                          {"SDCSD30AG1", "192.168.8.23"}}));
+}
+
+// What a program of a device folder does at its next export when another changed the world:
+// the radio is resumed from its kept state in the world as it is now.
+TEST_F(SimWorld, ARadioResumedInAChangedWorldLosesItsAccessPointAndFindsItAgain) {
+    using Outcome = sim::JoinOutcome;
+    writeProfile(3, Psk("ZN-Office", "correct horse battery"));
+    activate(3);
+    sim::AccessPoint& office = device.air.accessPoints[0];
+    const auto address = [] { return listed()[0].second; };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool cardPresent;
+        int32_t state;
+        Outcome outcome;
+        const char* address;
+    } steps[] = {
+        {"nothing changed", [] {}, true, 3, Outcome::Joined, "10.0.0.17"},
+        {"out of range", [&] { office.inRange = false; }, true, 1, Outcome::NoAccessPoint, "0.0.0.0"},
+        {"still away", [] {}, true, 1, Outcome::NoAccessPoint, "0.0.0.0"},
+        {"back in range", [&] { office.inRange = true; }, true, 3, Outcome::Joined, "10.0.0.17"},
+        {"its key changed", [&] { office.key = "a new key at last"; }, true, 2, Outcome::NotAuthenticated, "0.0.0.0"},
+        {"its key back", [&] { office.key = "correct horse battery"; }, true, 3, Outcome::Joined, "10.0.0.17"},
+        {"WPA2 only, the profile is WPA", [&] { office.security = sim::Security::Wpa2Psk; }, true, 1,
+         Outcome::SecurityMismatch, "0.0.0.0"},
+        {"WPA and WPA2 again", [&] { office.security = sim::Security::Psk; }, true, 3, Outcome::Joined, "10.0.0.17"},
+        {"removed", [&] { device.air.accessPoints.erase(device.air.accessPoints.begin()); }, true, 1,
+         Outcome::NoAccessPoint, "0.0.0.0"},
+        {"added again", [&] { device.air.accessPoints.insert(device.air.accessPoints.begin(), sim::DefaultAir().accessPoints[0]); },
+         true, 3, Outcome::Joined, "10.0.0.17"},
+        {"card pulled", [] {}, false, 1, Outcome::CardOut, "0.0.0.0"},
+        {"card still out", [] {}, false, 1, Outcome::CardOut, "0.0.0.0"},
+        {"card inserted: the driver comes up with ActiveConfig", [] {}, true, 3, Outcome::Joined, "10.0.0.17"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const sim::RadioWorld::RunState kept = device.world.runState();
+        step.change();
+        device.world.resume(kept, step.cardPresent);
+        EXPECT_EQ(device.world.state(), step.state);
+        EXPECT_EQ(device.world.outcome(), step.outcome);
+        EXPECT_EQ(address(), step.address);
+    }
+}
+
+TEST_F(SimWorld, ARoamToAnotherBssidTakesANewLease) {
+    writeProfile(3, Psk("ZN-Office", "correct horse battery"));
+    activate(3);
+    const sim::RadioWorld::RunState kept = device.world.runState();
+    device.network.adapters[0].ipAddress = "0.0.0.0";  // what only a new media connect mends
+    device.air.accessPoints[0].mac = {0x00, 0x17, 0x9A, 0x10, 0x20, 0x31};
+    device.air.accessPoints[0].leaseAddress = {10, 0, 0, 18};
+    device.world.resume(kept);
+    EXPECT_EQ(Mac(status().apMac), device.air.accessPoints[0].mac);
+    EXPECT_EQ(listed()[0].second, "10.0.0.18");
+}
+
+TEST_F(SimWorld, ARefusingAccessPointThatStaysAsItWasIsNotAskedAgain) {
+    writeProfile(3, Open("ZN-Office"));
+    activate(3);
+    ASSERT_EQ(device.world.outcome(), sim::JoinOutcome::SecurityMismatch);
+    const sim::RadioWorld::RunState kept = device.world.runState();
+    // The profile is mended in the registry but not applied: the driver still has the old one.
+    writeProfile(3, Psk("ZN-Office", "correct horse battery"));
+    device.world.resume(kept);
+    EXPECT_EQ(device.world.state(), 1);
+    EXPECT_EQ(device.world.outcome(), sim::JoinOutcome::SecurityMismatch);
+}
+
+TEST_F(SimWorld, AStateKeptBeforeTheRadioMarkedItsAccessPointResumesAsItWas) {
+    writeProfile(3, Psk("ZN-Office", "correct horse battery"));
+    activate(3);
+    sim::RadioWorld::RunState old = device.world.runState();
+    old.appliedIndex = 0;
+    old.soughtSsid.reset();
+    old.answeredBy.clear();
+    old.outcome = sim::JoinOutcome::None;
+    device.world.resume(old);
+    EXPECT_EQ(device.world.state(), 3);
+    EXPECT_EQ(Mac(status().apMac), device.air.accessPoints[0].mac);
 }
 
 TEST_F(SimWorld, ARebindNeedsAWellFormedMultiStringAndAPresentDevice) {

@@ -40,7 +40,9 @@ _zn_wlan() {
     fi
   done
 
-  if [[ -n ${_zn_wlan_values[$prev]+set} ]] && ((COMP_CWORD - 1 > 0)); then
+  if [[ -n ${_zn_wlan_values["$command $prev"]+set} ]] && ((COMP_CWORD - 1 > 0)); then
+    _zn_wlan_complete_value "${_zn_wlan_values["$command $prev"]}" "$cur" "$program" "$device"
+  elif [[ -n ${_zn_wlan_values[$prev]+set} ]] && ((COMP_CWORD - 1 > 0)); then
     _zn_wlan_complete_value "${_zn_wlan_values[$prev]}" "$cur" "$program" "$device"
   elif [[ $cur == -* ]]; then
     # --device, --json and --verbose stand after the verb too.

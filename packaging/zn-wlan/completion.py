@@ -33,9 +33,11 @@ def tables(program):
             if option.value:
                 kind = value_kind(option.metavar, option)
                 for name in option.names:
+                    # An option whose values differ from verb to verb gets an entry of its verb.
                     if values.get(name, kind) != kind:
-                        raise SystemExit("%s takes different values in different verbs" % name)
-                    values[name] = kind
+                        values["%s %s" % (command.name, name)] = kind
+                    else:
+                        values[name] = kind
         if command.positionals:
             first = command.positionals[0]
             positional[command.name] = value_kind(first.names[0], first)

@@ -18,12 +18,14 @@ PATH="$bindir:$PATH" DEVICE="$device" bash --norc --noprofile -c '
     local got="${COMPREPLY[*]}"
     if [ "$got" != "$wanted" ]; then echo "FAIL: ${COMP_WORDS[*]}: got [$got], wanted [$wanted]" >&2; fails=1; fi
   }
-  expect "device connect add activate current list show delete status radio power export import backup demo" zn-wlan ""
+  expect "device connect add activate current list show delete status radio power export import backup demo world" zn-wlan ""
   expect "device delete demo" zn-wlan de
   expect "init" zn-wlan device ""
   expect "on off reconnect" zn-wlan radio ""
   expect "open wep wpa-psk wpa2-psk" zn-wlan connect ZN --security ""
   expect "wpa-psk wpa2-psk" zn-wlan add Desk --security wp
+  expect "open wep psk wpa-psk wpa2-psk" zn-wlan world add Lab --security ""
+  expect "pull insert" zn-wlan world card ""
   expect "--no-wait --no-power-cycle" zn-wlan connect ZN --no-
   expect "--json" zn-wlan list --js
   expect "Lab Desk\\ 2" zn-wlan --device "$DEVICE" activate ""

@@ -96,10 +96,12 @@ CommandLine::CommandLine() {
     backupShow->add_flag("--show-secrets", request.options.showSecrets, "also show keys and the administrator password");
     backup->require_subcommand(1);
     demo = app.add_subcommand("demo", "a short tour on a fresh temporary device");
+    world.attach(app);
 }
 
 std::string CommandLine::verb() const {
     if (deviceInit->parsed()) return "device init";
+    if (world.parsed()) return world.verb();
     if (backupShow->parsed()) return "backup show";
     if (radio->parsed()) return "radio " + request.action;
     const auto chosen = app.get_subcommands();
@@ -131,9 +133,10 @@ WaitSetting CommandLine::wait() const {
 VerbTable CommandLine::table() const {
     VerbTable table;
     for (const CLI::App* verb : app.get_subcommands([](const CLI::App*) { return true; })) table.verbs.push_back(verb->get_name());
-    table.subVerbs = {{"device", {"init"}}, {"backup", {"show"}}, {"radio", {"on", "off", "reconnect"}}};
+    table.subVerbs = {{"device", {"init"}}, {"backup", {"show"}}, {"radio", {"on", "off", "reconnect"}},
+                      {"world", WorldVerbs::names()}};
     table.optionsWithValue = {"--device", "--security", "--key", "--key-file", "--wait", "--ssid",
-                              "--ip",     "--mask",     "--gateway", "--dns", "--wins"};
+                              "--ip",     "--mask",     "--gateway", "--dns", "--wins", "--bssid", "--lease"};
     return table;
 }
 

@@ -10,6 +10,7 @@
 #include "outcome.h"
 #include "usage.h"
 #include "verbs.h"
+#include "verbs_world.h"
 
 namespace znwlan_cli {
 
@@ -38,6 +39,7 @@ public:
 
     CLI::App *deviceInit, *demo, *connect, *add, *activate, *current, *list, *show, *remove, *status, *radio, *power,
         *exportVerb, *importVerb, *backupShow;
+    WorldVerbs world;
 
     // The verb as a person names it: "connect", "radio on", "backup show".
     std::string verb() const;

@@ -6,8 +6,10 @@
 #include "ZN_WLanAPI.h"
 #include "device_session.h"
 #include "device_text.h"
+#include "devicefolder/world_admin.h"
 #include "driver/global_settings.h"
 #include "profile_records.h"
+#include "verbs.h"
 
 namespace znwlan_cli {
 namespace {
@@ -34,6 +36,49 @@ std::string SecondsText(uint64_t ms) {
     return text;
 }
 
+// What an access point of this security kind takes, in the words and options of connect.
+std::string SecurityAsked(sim::Security security) {
+    switch (security) {
+        case sim::Security::Open: return "no security: it is an open network (connect without --security)";
+        case sim::Security::Wep: return "WEP (--security wep)";
+        case sim::Security::Psk: return "WPA or WPA2 with a pre-shared key (--security wpa-psk or wpa2-psk)";
+        case sim::Security::WpaPsk: return "WPA with a pre-shared key (--security wpa-psk)";
+        case sim::Security::Wpa2Psk: return "WPA2 with a pre-shared key (--security wpa2-psk)";
+    }
+    return "another security kind";
+}
+
+std::string RetryWith(const std::string& ssid, sim::Security security) {
+    const std::string command = "zn-wlan connect " + ShellWord(ssid);
+    switch (security) {
+        case sim::Security::Open: return command;
+        case sim::Security::Wep: return command + " --security wep --key -";
+        case sim::Security::WpaPsk: return command + " --security wpa-psk --key -";
+        default: return command + " --security wpa2-psk --key -";
+    }
+}
+
+// An access point that turned the radio away before it associated, as the driver tells it.
+bool ExplainRefusal(const Target& target, Outcome& outcome) {
+    devicefolder::JoinReport report;
+    BetweenExports([&](sim::Device& device) { report = devicefolder::LastJoin(device); });
+    if (report.ssid != target.ssid || !report.answering) return false;
+    if (report.outcome == sim::JoinOutcome::SecurityMismatch) {
+        outcome.error = "the access point for SSID " + target.ssid + " requires " + SecurityAsked(*report.answering) +
+                        ", which the profile does not offer: it refused the handheld";
+        // activate takes no key: only connect can offer another kind.
+        if (!target.retryCommand.empty()) outcome.hint = RetryWith(target.ssid, *report.answering);
+        return true;
+    }
+    if (report.outcome == sim::JoinOutcome::AuthenticationFailed) {
+        outcome.error = "the access point for SSID " + target.ssid +
+                        " refused the WEP key at authentication: the key is likely wrong";
+        outcome.hint = target.retryCommand;
+        return true;
+    }
+    return false;
+}
+
 // Why the radio is not where it should be, in words, and what to do about it.
 void Explain(const Connection& c, const Target& target, uint64_t waitedMs, Outcome& outcome) {
     const std::string within = " within " + SecondsText(waitedMs) + " of device time";
@@ -51,7 +96,7 @@ void Explain(const Connection& c, const Target& target, uint64_t waitedMs, Outco
                         ") answered but did not let the handheld in: the key, or the security kind, is likely wrong";
         outcome.hint = target.retryCommand;
     } else if (c.state == "NOT_ASSOCIATED") {
-        outcome.error = "no access point answered for SSID " + target.ssid + within;
+        if (!ExplainRefusal(target, outcome)) outcome.error = "no access point answered for SSID " + target.ssid + within;
     } else {
         outcome.error = "the radio reports " + c.state + within;
     }

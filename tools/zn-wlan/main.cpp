@@ -116,6 +116,7 @@ int Main(int argc, char** argv) {
     const std::string verb = line.verb();
     if (line.deviceInit->parsed()) return InitFolderVerb(line.request.initDir, options, warnings);
     if (line.demo->parsed()) return RunDemo(options);
+    if (line.world.parsed()) return line.world.run(line.request.deviceOption, options, warnings);
 
     std::optional<std::string> key;
     if (line.takesKey()) {
