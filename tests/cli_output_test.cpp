@@ -53,9 +53,9 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
         {{"list"}, "", "list", 0, Plus(r, {"profiles"})},
         {{"show", "Desk"}, "", "show", 0, Plus(kProfile, {"index", "active", "ipv4"})},
         {{"show", "Nobody"}, "", "show", 1, {"profile", "error", "hint"}},
-        {{"activate", "Home"}, "", "activate", 1, Plus(r, {"profile", "error", "hint"})},
-        {{"activate", "Nobody"}, "", "activate", 1, Plus(r, {"profile", "error"})},
-        {{"activate", "Desk"}, "", "activate", 0, Plus(r, {"profile", "connection", "waitedMs"})},
+        {{"activate", "Home", "--no-power-cycle"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error", "hint"})},
+        {{"activate", "Nobody"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error"})},
+        {{"activate", "Desk"}, "", "activate", 0, Plus(r, {"profile", "powerCycled", "connection", "waitedMs"})},
         {{"current"}, "", "current", 0, Plus(r, {"profile", "index"})},
         {{"delete", "Nobody"}, "", "delete", 1, Plus(r, {"profile", "error"})},
         {{"delete", "Home"}, "", "delete", 0, Plus(r, {"profile"})},
@@ -69,7 +69,7 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
         {{"radio", "reconnect"}, "", "radio reconnect", 0, Plus(r, {"action", "connection", "waitedMs"})},
         {{"connect", "ZN-Guest"}, "", "connect", 0, Plus(r, {"profile", "ssid", "security", "powerCycled", "connection", "waitedMs"})},
         {{"connect", "ZN-Nowhere", "--wait", "1"}, "", "connect", 4,
-         Plus(r, {"profile", "ssid", "security", "powerCycled", "connection", "waitedMs", "error"})},
+         Plus(r, {"profile", "ssid", "security", "powerCycled", "connection", "waitedMs", "error", "restored"})},
         {{"status"}, "", "status", 0, Plus(r, {"connection"})},
     };
     for (const Shape& shape : verbs) {
@@ -134,7 +134,6 @@ TEST_F(CliTest, ListMarksTheActiveProfileAndShowsSsidSecurityAndAddress) {
                   "255.255.255.0", "--gateway", "10.0.0.1"}, kOfficeKey + "\n").exit, 0);
     ASSERT_EQ(on({"add", "Caf\xc3\xa9", "--ssid", "ZN-Guest"}).exit, 0);
     ASSERT_EQ(on({"add", "Wep", "--ssid", "ZN-Wep", "--security", "wep", "--key", "-"}, "a1b2c3d4e5\n").exit, 0);
-    on({"activate", "Desk"});  // the first activation asks for a power cycle
     ASSERT_EQ(on({"activate", "Desk"}).exit, 0);
     const Ran list = on({"list"});
     ASSERT_EQ(list.exit, 0) << Show(list);

@@ -35,8 +35,9 @@ TEST_F(CliTest, ASessionOfVerbsLeavesItsWorkInTheDeviceFolder) {
          "   Guest  ZN-Guest   open      DHCP\n"
          "(no profile is active: the radio uses the ThirdPartyConfig settings)\n"},
         // From the ThirdPartyConfig settings to a numbered profile the radio needs a power cycle.
-        {{"activate", "Home"}, "", 1, "zn-wlan activate: RADIO_POWER_CYCLE_NEEDED (5): Home is now the active profile"},
-        {{"activate", "Desk"}, "", 4, "the key, or the security kind, is likely wrong"},
+        {{"activate", "Home", "--no-power-cycle"}, "", 1,
+         "zn-wlan activate: RADIO_POWER_CYCLE_NEEDED (5): Home is now the active profile"},
+        {{"activate", "Desk", "--keep"}, "", 4, "the key, or the security kind, is likely wrong"},
         {{"current"}, "", 0, "active profile: Desk (index 2)"},
         {{"delete", "Guest"}, "", 0, "deleted profile Guest"},
         {{"power", "7"}, "", 0, "WLANPower set to 7"},

@@ -25,6 +25,7 @@ struct Request {
     std::string waitSeconds;
     bool noWait = false;
     bool noPowerCycle = false;
+    bool keep = false;
 };
 
 class CommandLine {
