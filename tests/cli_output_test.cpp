@@ -38,7 +38,8 @@ std::set<std::string> Plus(std::set<std::string> a, const std::set<std::string>&
 }
 
 const std::set<std::string> kProfile = {"profile", "ssid", "security", "wepType", "clientName", "radio", "key"};
-const std::set<std::string> kConnection = {"state", "radio", "profile", "ssid", "clientMac", "clientIp", "apMac", "apIp", "driverValues"};
+const std::set<std::string> kConnection = {"state", "radio", "profile", "ssid", "clientMac", "clientIp", "apMac", "apIp", "driverValues",
+                                           "ipv4"};
 
 TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
     const std::string key = kOfficeKey + "\n";
@@ -49,15 +50,15 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
          Plus(r, {"profile", "ssid", "security", "ipv4"})},
         {{"add", "Desk", "--ssid", "ZN-Office", "--ip", "10.0.0.50", "--mask", "255.255.255.0"}, "", "add", 0,
          Plus(r, {"profile", "ssid", "security", "ipv4"})},
-        {{"add", "Desk", "--ssid", "ZN-Office"}, "", "add", 1, Plus(r, {"profile", "ssid", "security", "ipv4", "error"})},
+        {{"add", "Desk", "--ssid", "ZN-Office"}, "", "add", 1, Plus(r, {"profile", "ssid", "security", "ipv4", "error", "hint"})},
         {{"list"}, "", "list", 0, Plus(r, {"profiles"})},
         {{"show", "Desk"}, "", "show", 0, Plus(kProfile, {"index", "active", "ipv4"})},
         {{"show", "Nobody"}, "", "show", 1, {"profile", "error", "hint"}},
         {{"activate", "Home", "--no-power-cycle"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error", "hint"})},
-        {{"activate", "Nobody"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error"})},
+        {{"activate", "Nobody"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error", "hint"})},
         {{"activate", "Desk"}, "", "activate", 0, Plus(r, {"profile", "powerCycled", "connection", "waitedMs"})},
         {{"current"}, "", "current", 0, Plus(r, {"profile", "index"})},
-        {{"delete", "Nobody"}, "", "delete", 1, Plus(r, {"profile", "error"})},
+        {{"delete", "Nobody"}, "", "delete", 1, Plus(r, {"profile", "error", "hint"})},
         {{"delete", "Home"}, "", "delete", 0, Plus(r, {"profile"})},
         {{"power", "4"}, "", "power", 0, Plus(r, {"wlanPower"})},
         {{"power"}, "", "power", 0, Plus(r, {"wlanPower"})},

@@ -144,6 +144,19 @@ VerbTable CommandLine::table() const {
     VerbTable table;
     for (const CLI::App* verb : app.get_subcommands([](const CLI::App*) { return true; })) table.verbs.push_back(verb->get_name());
     table.subVerbs = {{"device", {"init"}}, {"backup", {"show"}}, {"radio", {"on", "off", "reconnect"}}};
+    const auto longNames = [](const CLI::App* app, std::vector<std::string>& names) {
+        for (const CLI::Option* option : app->get_options())
+            for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    };
+    for (const CLI::App* verb : app.get_subcommands([](const CLI::App*) { return true; })) {
+        const auto sub = verb->get_subcommands([](const CLI::App*) { return true; });
+        for (const CLI::App* each : sub.empty() ? std::vector<const CLI::App*>{verb} : std::vector<const CLI::App*>(sub.begin(), sub.end())) {
+            std::vector<std::string>& names =
+                table.options[each == verb ? verb->get_name() : verb->get_name() + " " + each->get_name()];
+            longNames(&app, names);
+            longNames(each, names);
+        }
+    }
     table.optionsWithValue = {"--device", "--security", "--key", "--key-file", "--wait", "--ssid",
                               "--ip",     "--mask",     "--gateway", "--dns", "--wins"};
     return table;

@@ -1,9 +1,11 @@
 #include "profile_snapshot.h"
 
 #include "ZN_WLanAPI.h"
+#include "adapter_settings.h"
 #include "connection.h"
 #include "device_session.h"
 #include "device_text.h"
+#include "refusals.h"
 #include "result_names.h"
 #include "sim/stored_profile.h"
 
@@ -14,14 +16,7 @@ namespace {
 // Its GlobalConfig key is the radio's and the supplicant's run-time state, not a profile's,
 // and stays as the radio leaves it.
 constexpr const char* kProfileKeys[] = {sim::kDriverConfigsKey, "QARN\\StaticIP"};
-// Which network adapter the radio is: its TCP/IP key holds the static address a profile's
-// activation wrote there, which activating a DHCP profile again leaves as it is.
-constexpr const char* kSupplicantKey = "SOFTWARE\\SDC\\Supplicant";
 
-std::string AdapterKey(const sim::Registry& registry) {
-    const auto adapter = registry.string(kSupplicantKey, "Driver");
-    return adapter ? "Comm\\" + *adapter + "\\Parms\\TcpIp" : std::string();
-}
 constexpr const char* kRadioStateKey = "GlobalConfig";
 // Where a profile keeps its key: the pre-shared key and the WEP key slots.
 constexpr const char* kKeyValues[] = {"Save3", "Save4"};
@@ -61,13 +56,6 @@ bool KeyChanged(const ProfileSnapshot::Values& before, const ProfileSnapshot::Va
     return false;
 }
 
-std::string ActiveProfile() {
-    int32_t index = 0;
-    char16_t name[33] = {};
-    if (ZNAPIWLAN_GetCurrentConfig(&index, name) != RADIO_SUCCESS) return {};
-    return FromWide(name);
-}
-
 // Makes the profile active, switching the radio off and on when the driver needs that to
 // take it (between a profile and the ThirdPartyConfig settings), as connect does.
 int32_t ActivateAgain(const std::string& profile) {
@@ -83,7 +71,7 @@ int32_t ActivateAgain(const std::string& profile) {
 ProfileSnapshot ProfileSnapshot::Take() {
     ProfileSnapshot snapshot;
     snapshot.stored_ = Read();
-    snapshot.active_ = ActiveProfile();
+    snapshot.active_ = ActiveProfileName();
     return snapshot;
 }
 
@@ -91,19 +79,21 @@ ProfileSnapshot::Stored ProfileSnapshot::Read() {
     Stored stored;
     BetweenExports([&](sim::Device& device) {
         for (const char* path : kProfileKeys) ReadKey(device.registry, path, stored.profiles);
-        if (const std::string adapter = AdapterKey(device.registry); !adapter.empty())
+        if (const std::string adapter = AdapterTcpIpKey(device.registry); !adapter.empty())
             ReadKey(device.registry, adapter, stored.adapter);
     });
     return stored;
 }
 
-// profiles: the driver's list and the static IP table, else the adapter's TCP/IP key.
+// profiles: the driver's list and the static IP table, else the adapter's TCP/IP key, which
+// holds the static address a profile's activation wrote there (activating a DHCP profile
+// again leaves it as it is).
 void ProfileSnapshot::PutBack(const Keys& keys, bool profiles) {
     BetweenExports([&](sim::Device& device) {
         sim::Registry& registry = device.registry;
         std::vector<std::string> roots;
         if (profiles) roots.assign(std::begin(kProfileKeys), std::end(kProfileKeys));
-        else if (const std::string adapter = AdapterKey(registry); !adapter.empty()) roots.push_back(adapter);
+        else if (const std::string adapter = AdapterTcpIpKey(registry); !adapter.empty()) roots.push_back(adapter);
         for (const std::string& path : roots) {
             // The radio's own state below the list stays as it is.
             for (const std::string& sub : registry.subkeyNames(path))
@@ -119,7 +109,7 @@ void ProfileSnapshot::PutBack(const Keys& keys, bool profiles) {
 
 std::vector<std::string> ProfileSnapshot::restore(const std::string& changedProfile) const {
     const Stored now = Read();
-    const std::string nowActive = ActiveProfile();
+    const std::string nowActive = ActiveProfileName();
     std::vector<std::string> done;
     if (now == stored_ && nowActive == active_) return done;
 

@@ -6,6 +6,7 @@
 #include "device_text.h"
 #include "profile_records.h"
 #include "profile_snapshot.h"
+#include "refusals.h"
 #include "result_names.h"
 #include "verbs.h"
 
@@ -106,6 +107,7 @@ Outcome Activate(sim::Device& device, const ActivateRequest& request, const Wait
     const ProfileSnapshot before = ProfileSnapshot::Take();
     const std::string& name = request.name;
     Outcome outcome = TakeProfile(ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), name, request.completePowerCycle);
+    ExplainActivateRefusal(outcome, name);
     if (!outcome.succeeded()) return outcome;
     const auto profile = FindProfile(name);
     if (!profile) {
