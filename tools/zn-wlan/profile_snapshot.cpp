@@ -70,8 +70,11 @@ int32_t ActivateAgain(const std::string& profile) {
 
 ProfileSnapshot ProfileSnapshot::Take() {
     ProfileSnapshot snapshot;
-    snapshot.stored_ = Read();
-    snapshot.active_ = ActiveProfileName();
+    // One span for both: the export's nests in it and shares its hold of the folder.
+    BetweenExports([&](sim::Device&) {
+        snapshot.stored_ = Read();
+        snapshot.active_ = ActiveProfileName();
+    });
     return snapshot;
 }
 
