@@ -72,6 +72,7 @@ ProfileSnapshot ProfileSnapshot::Take() {
     ProfileSnapshot snapshot;
     // One span for both: the export's nests in it and shares its hold of the folder.
     BetweenExports([&](sim::Device&) {
+        snapshot.taken_ = true;
         snapshot.stored_ = Read();
         snapshot.active_ = ActiveProfileName();
     });
@@ -111,6 +112,9 @@ void ProfileSnapshot::PutBack(const Keys& keys, bool profiles) {
 }
 
 std::vector<std::string> ProfileSnapshot::restore(const std::string& changedProfile) const {
+    // A folder that could not be read before the verb holds no snapshot to go back to: putting
+    // back an empty one would delete every profile.
+    if (!taken_) return {"the profiles could not be read before " + changedProfile + " was stored, so they were left as they are"};
     const Stored now = Read();
     const std::string nowActive = ActiveProfileName();
     std::vector<std::string> done;

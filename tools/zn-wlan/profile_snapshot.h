@@ -35,6 +35,7 @@ private:
     static Stored Read();
     static void PutBack(const Keys& keys, bool profiles);
 
+    bool taken_ = false;  // the folder could be read when the snapshot was taken
     Stored stored_;
     std::string active_;
 };
