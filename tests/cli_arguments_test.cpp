@@ -132,7 +132,7 @@ TEST_F(CliTest, ArgumentsAtTheEdgesOfWhatTheDeviceTakesAreAccepted) {
         {{"add", "Psk33", "--ssid", "ZN-Office", "--security", "wpa-psk", "--key", "-"}, std::string(33, 'k') + "\n"},
         {{"add", "Host", "--ssid", "ZN-Office", "--ip", "10.0.0.5", "--mask", "255.255.255.255", "--dns", "10.0.0.1"}, ""},
         {{"add", "Zeros", "--ssid", "ZN-Office", "--ip", "10.0.0.0", "--mask", "128.0.0.0", "--wins", "10.0.0.1,10.0.0.2"}, ""},
-        {{"connect", "Psk63", "--security", "wpa2-psk", "--key", "-", "--wait", "0"}, passphrase63 + "\n"},
+        {{"connect", "Psk63", "--security", "wpa2-psk", "--key", "-", "--wait", "0", "--keep"}, passphrase63 + "\n"},
         {{"connect", "Hex64", "--security", "wpa2-psk", "--key", "-", "--no-wait"}, hex64 + "\n"},
         {{"power", "4294967295"}, ""},
         {{"power", "0"}, ""},

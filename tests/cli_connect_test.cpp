@@ -102,8 +102,10 @@ TEST_F(CliConnectTest, AConnectThatDoesNotGetThereSaysWhyAndExitsFour) {
         } else {
             EXPECT_EQ(object["hint"], c.hint);
         }
-        // The profile stays stored and active, as the library left it.
-        EXPECT_EQ(SavedRegistry(again).string(ConfigKey(1), "ConfigName"), c.args[1]);
+        // The profile the connect made is gone again, and the ThirdPartyConfig settings are
+        // active as they were.
+        EXPECT_FALSE(SavedRegistry(again).keyExists(ConfigKey(1))) << c.name;
+        EXPECT_EQ(SavedRegistry(again).dword(kConfigsKey, "ActiveConfig").value_or(0), 0u) << c.name;
     }
 }
 
@@ -165,17 +167,24 @@ TEST_F(CliConnectTest, ActivateAndRadioWaitForTheActiveProfilesNetwork) {
     ASSERT_EQ(on({"add", "Guest", "--ssid", "ZN-Guest"}).exit, 0);
     ASSERT_EQ(on({"add", "Bad", "--ssid", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, "not the office key\n").exit, 0);
 
-    const Ran first = on({"activate", "Guest"});
+    // The first profile after the ThirdPartyConfig settings: activate switches the radio off
+    // and on itself, as connect does, unless told not to.
+    const Ran first = on({"activate", "Guest", "--no-power-cycle"});
     EXPECT_EQ(first.exit, kExitRefused) << Show(first);
     EXPECT_NE(first.err.find("Run: zn-wlan radio reconnect && zn-wlan activate Guest\n"), std::string::npos) << Show(first);
+    ASSERT_EQ(on({"activate", "ThirdPartyConfig"}).exit, 0);
     const Ran guest = on({"activate", "Guest"});
     EXPECT_EQ(guest.exit, 0) << Show(guest);
-    EXPECT_EQ(guest.out.rfind("profile Guest is active, connected to ZN-Guest\n", 0), 0u) << Show(guest);
+    EXPECT_EQ(guest.out.rfind("the radio was switched off and on to leave the ThirdPartyConfig settings\n"
+                              "profile Guest is active, connected to ZN-Guest\n",
+                              0),
+              0u)
+        << Show(guest);
     const Ran reconnect = on({"radio", "reconnect"});
     EXPECT_EQ(reconnect.exit, 0) << Show(reconnect);
     EXPECT_EQ(reconnect.out.rfind("the radio was switched off and on, connected to ZN-Guest\n", 0), 0u) << Show(reconnect);
 
-    const json bad = onJson({"activate", "Bad", "--wait", "4"});
+    const json bad = onJson({"activate", "Bad", "--wait", "4", "--keep"});
     EXPECT_EQ(bad["exitStatus"], kExitNotConnected) << bad.dump();
     EXPECT_EQ(bad["waitedMs"], 4000u);
     EXPECT_NE(bad["error"].get<std::string>().find("the key, or the security kind, is likely wrong"), std::string::npos);

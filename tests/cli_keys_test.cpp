@@ -38,7 +38,7 @@ TEST_F(CliTest, KeysAppearOnlyWithShowSecrets) {
             {{"add", "Argv" + suffix, "--ssid", "ZN-Office", "--security", "wpa-psk", "--key", fromArgs}, ""},
             {{"add", "Stdin" + suffix, "--ssid", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, fromStdin + "\n"},
             {{"add", "Wep" + suffix, "--ssid", "ZN-Office", "--security", "wep", "--key", "-"}, wepKey + "\n"},
-            {{"connect", "ZN-Guest" + suffix, "--security", "wpa2-psk", "--key", "-", "--wait", "1"}, fromConnect + "\n"},
+            {{"connect", "ZN-Guest" + suffix, "--security", "wpa2-psk", "--key", "-", "--wait", "1", "--keep"}, fromConnect + "\n"},
             {{"list"}, ""}, {{"current"}, ""}, {{"status"}, ""}, {{"show", "Stdin" + suffix}, ""}, {{"show", "Wep" + suffix}, ""},
             {{"export"}, ""}, {{"import"}, ""}, {{"backup", "show"}, ""}, {{"delete", "Argv" + suffix}, ""},
         };

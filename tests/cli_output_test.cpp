@@ -38,7 +38,8 @@ std::set<std::string> Plus(std::set<std::string> a, const std::set<std::string>&
 }
 
 const std::set<std::string> kProfile = {"profile", "ssid", "security", "wepType", "clientName", "radio", "key"};
-const std::set<std::string> kConnection = {"state", "radio", "profile", "ssid", "clientMac", "clientIp", "apMac", "apIp", "driverValues"};
+const std::set<std::string> kConnection = {"state", "radio", "profile", "ssid", "clientMac", "clientIp", "apMac", "apIp", "driverValues",
+                                           "ipv4"};
 
 TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
     const std::string key = kOfficeKey + "\n";
@@ -49,15 +50,15 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
          Plus(r, {"profile", "ssid", "security", "ipv4"})},
         {{"add", "Desk", "--ssid", "ZN-Guest", "--ip", "10.0.0.50", "--mask", "255.255.255.0"}, "", "add", 0,
          Plus(r, {"profile", "ssid", "security", "ipv4"})},
-        {{"add", "Desk", "--ssid", "ZN-Guest"}, "", "add", 1, Plus(r, {"profile", "ssid", "security", "ipv4", "error"})},
+        {{"add", "Desk", "--ssid", "ZN-Guest"}, "", "add", 1, Plus(r, {"profile", "ssid", "security", "ipv4", "error", "hint"})},
         {{"list"}, "", "list", 0, Plus(r, {"profiles"})},
         {{"show", "Desk"}, "", "show", 0, Plus(kProfile, {"index", "active", "ipv4"})},
         {{"show", "Nobody"}, "", "show", 1, {"profile", "error", "hint"}},
-        {{"activate", "Home"}, "", "activate", 1, Plus(r, {"profile", "error", "hint"})},
-        {{"activate", "Nobody"}, "", "activate", 1, Plus(r, {"profile", "error"})},
-        {{"activate", "Desk"}, "", "activate", 0, Plus(r, {"profile", "connection", "waitedMs"})},
+        {{"activate", "Home", "--no-power-cycle"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error", "hint"})},
+        {{"activate", "Nobody"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error", "hint"})},
+        {{"activate", "Desk"}, "", "activate", 0, Plus(r, {"profile", "powerCycled", "connection", "waitedMs"})},
         {{"current"}, "", "current", 0, Plus(r, {"profile", "index"})},
-        {{"delete", "Nobody"}, "", "delete", 1, Plus(r, {"profile", "error"})},
+        {{"delete", "Nobody"}, "", "delete", 1, Plus(r, {"profile", "error", "hint"})},
         {{"delete", "Home"}, "", "delete", 0, Plus(r, {"profile"})},
         {{"power", "4"}, "", "power", 0, Plus(r, {"wlanPower"})},
         {{"power"}, "", "power", 0, Plus(r, {"wlanPower"})},
@@ -69,7 +70,7 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
         {{"radio", "reconnect"}, "", "radio reconnect", 0, Plus(r, {"action", "connection", "waitedMs"})},
         {{"connect", "ZN-Guest"}, "", "connect", 0, Plus(r, {"profile", "ssid", "security", "powerCycled", "connection", "waitedMs"})},
         {{"connect", "ZN-Nowhere", "--wait", "1"}, "", "connect", 4,
-         Plus(r, {"profile", "ssid", "security", "powerCycled", "connection", "waitedMs", "error"})},
+         Plus(r, {"profile", "ssid", "security", "powerCycled", "connection", "waitedMs", "error", "restored"})},
         {{"status"}, "", "status", 0, Plus(r, {"connection"})},
     };
     for (const Shape& shape : verbs) {
@@ -134,7 +135,6 @@ TEST_F(CliTest, ListMarksTheActiveProfileAndShowsSsidSecurityAndAddress) {
                   "255.255.255.0", "--gateway", "10.0.0.1"}, kOfficeKey + "\n").exit, 0);
     ASSERT_EQ(on({"add", "Caf\xc3\xa9", "--ssid", "ZN-Guest"}).exit, 0);
     ASSERT_EQ(on({"add", "Wep", "--ssid", "ZN-Wep", "--security", "wep", "--key", "-"}, "a1b2c3d4e5\n").exit, 0);
-    on({"activate", "Desk"});  // the first activation asks for a power cycle
     ASSERT_EQ(on({"activate", "Desk"}).exit, 0);
     const Ran list = on({"list"});
     ASSERT_EQ(list.exit, 0) << Show(list);

@@ -35,8 +35,9 @@ TEST_F(CliTest, ASessionOfVerbsLeavesItsWorkInTheDeviceFolder) {
          "   Guest  ZN-Guest   open      DHCP\n"
          "(no profile is active: the radio uses the ThirdPartyConfig settings)\n"},
         // From the ThirdPartyConfig settings to a numbered profile the radio needs a power cycle.
-        {{"activate", "Home"}, "", 1, "zn-wlan activate: RADIO_POWER_CYCLE_NEEDED (5): Home is now the active profile"},
-        {{"activate", "Desk"}, "", 4, "the key, or the security kind, is likely wrong"},
+        {{"activate", "Home", "--no-power-cycle"}, "", 1,
+         "zn-wlan activate: RADIO_POWER_CYCLE_NEEDED (5): Home is now the active profile"},
+        {{"activate", "Desk", "--keep"}, "", 4, "the key, or the security kind, is likely wrong"},
         {{"current"}, "", 0, "active profile: Desk (index 2)"},
         {{"delete", "Guest"}, "", 0, "deleted profile Guest"},
         {{"power", "7"}, "", 0, "WLANPower set to 7"},
@@ -46,7 +47,7 @@ TEST_F(CliTest, ASessionOfVerbsLeavesItsWorkInTheDeviceFolder) {
         {{"list"}, "", 0, "*  Desk  ZN-Office  wpa-psk   10.0.0.50/24 via 10.0.0.1\n"},
         {{"import"}, "", 0, "restored the configuration"},
         {{"list"}, "", 0, "*  Home  ZN-Office  wpa2-psk  DHCP\n   Desk  ZN-Office  wpa-psk   10.0.0.50/24 via 10.0.0.1\n"},
-        {{"backup", "show"}, "", 0, "  Desk: 10.0.0.50 mask 255.255.255.0 gateway 10.0.0.1\n"},
+        {{"backup", "show"}, "", 0, "  Desk: 10.0.0.50 mask 255.255.255.0 gateway 10.0.0.1, DNS 10.0.0.1 10.0.0.2, WINS 10.0.0.3\n"},
         {{"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, kOfficeKey + "\n", 0, "connected to ZN-Office"},
         {{"radio", "off"}, "", 0, "the radio is off"},
         {{"radio", "on"}, "", 0, "the radio is on, connected to ZN-Office"},

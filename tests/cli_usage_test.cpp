@@ -31,7 +31,12 @@ TEST_F(CliTest, UsageErrorsExitTwoWithTheParsersMessageAndTheNearestVerbs) {
         {{"device", "inti", "/tmp/x"}, "did you mean init?", {"init"}},
         {{"activate"}, "zn-wlan activate: NAME is required\n", {}},
         {{"list", "extra"}, "zn-wlan list: The following argument was not expected: extra\n", {}},
-        {{"status", "--frob"}, "zn-wlan status: The following argument was not expected: --frob\n", {}},
+        {{"status", "--frob"}, "zn-wlan status: status takes no option --frob\n", {}},
+        {{"status", "--devcie", "x"}, "zn-wlan status: status takes no option --devcie; did you mean --device?\n", {"--device"}},
+        {{"add", "Desk2", "--sid", "ZN-Office"}, "zn-wlan add: add takes no option --sid; did you mean --ssid?\n", {"--ssid"}},
+        {{"radio", "on", "--wiat", "3"}, "zn-wlan radio on: radio on takes no option --wiat; did you mean --wait?\n", {"--wait"}},
+        {{"backup", "show", "--show-secret"}, "did you mean --show-secrets?", {"--show-secrets"}},
+        {{"connect", "ZN-Guest", "--kep"}, "did you mean --keep or --key?", {"--keep", "--key"}},
         {{"connect", "ZN-Guest", "--wait"}, "zn-wlan connect: --wait: 1 required", {}},
         {{"--device"}, "zn-wlan: --device: 1 required DIR missing\n", {}},
     };

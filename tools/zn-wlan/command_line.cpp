@@ -6,6 +6,17 @@
 namespace znwlan_cli {
 namespace {
 
+void AddKeepOption(CLI::App* verb, Request& request, const std::string& what) {
+    verb->add_flag("--keep", request.keep,
+                   "when the radio does not connect, keep " + what + " instead of putting the profiles back as they were");
+}
+
+void AddPowerCycleOption(CLI::App* verb, Request& request) {
+    verb->add_flag("--no-power-cycle", request.noPowerCycle,
+                   "when the radio needs switching off and on to take its first profile, leave that to "
+                   "`zn-wlan radio reconnect` (by default " + verb->get_name() + " does it)");
+}
+
 void AddWaitOptions(CLI::App* verb, Request& request) {
     auto* wait = verb->add_option("--wait", request.waitSeconds,
                                   "seconds of device time to wait for the radio to connect (default 15)")
@@ -50,9 +61,8 @@ CommandLine::CommandLine() {
         ->check(CLI::IsMember(kSecurityNames));
     const auto connectKey = AddKeyOptions(connect, request);
     AddWaitOptions(connect, request);
-    connect->add_flag("--no-power-cycle", request.noPowerCycle,
-                      "when the radio needs switching off and on to take its first profile, leave that to "
-                      "`zn-wlan radio reconnect` (by default connect does it)");
+    AddPowerCycleOption(connect, request);
+    AddKeepOption(connect, request, "the profile as stored and active");
 
     add = app.add_subcommand("add", "add a profile with its IPv4 setting, without activating it");
     add->add_option("NAME", request.name, "the profile's name")->required()->check(ProfileName());
@@ -76,6 +86,8 @@ CommandLine::CommandLine() {
     activate = app.add_subcommand("activate", "make a profile the active one and wait for the radio to connect");
     activate->add_option("NAME", request.name, "a profile's name, or ThirdPartyConfig")->required()->check(ProfileName());
     AddWaitOptions(activate, request);
+    AddPowerCycleOption(activate, request);
+    AddKeepOption(activate, request, "the profile active");
     current = app.add_subcommand("current", "show the active profile");
     list = app.add_subcommand("list", "list the profiles: active mark, SSID, security, IPv4 setting");
     show = app.add_subcommand("show", "show one profile's stored settings");
@@ -135,6 +147,19 @@ VerbTable CommandLine::table() const {
     for (const CLI::App* verb : app.get_subcommands([](const CLI::App*) { return true; })) table.verbs.push_back(verb->get_name());
     table.subVerbs = {{"device", {"init"}}, {"backup", {"show"}}, {"radio", {"on", "off", "reconnect"}},
                       {"world", WorldVerbs::names()}};
+    const auto longNames = [](const CLI::App* app, std::vector<std::string>& names) {
+        for (const CLI::Option* option : app->get_options())
+            for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    };
+    for (const CLI::App* verb : app.get_subcommands([](const CLI::App*) { return true; })) {
+        const auto sub = verb->get_subcommands([](const CLI::App*) { return true; });
+        for (const CLI::App* each : sub.empty() ? std::vector<const CLI::App*>{verb} : std::vector<const CLI::App*>(sub.begin(), sub.end())) {
+            std::vector<std::string>& names =
+                table.options[each == verb ? verb->get_name() : verb->get_name() + " " + each->get_name()];
+            longNames(&app, names);
+            longNames(each, names);
+        }
+    }
     table.optionsWithValue = {"--device", "--security", "--key", "--key-file", "--wait", "--ssid",
                               "--ip",     "--mask",     "--gateway", "--dns", "--wins", "--bssid", "--lease"};
     return table;

@@ -26,6 +26,7 @@ struct Request {
     std::string waitSeconds;
     bool noWait = false;
     bool noPowerCycle = false;
+    bool keep = false;
 };
 
 class CommandLine {

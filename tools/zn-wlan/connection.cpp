@@ -117,6 +117,7 @@ Connection ReadConnection() {
     c.result = ZNAPIWLAN_GetCurrentAPInfo(&info);
     c.radioOn = RadioSwitchedOn();
     if (c.result != RADIO_SUCCESS) return c;
+    c.adapter = ReadAdapterSettings();
     c.state = FromWide(info.statusText);
     c.profile = FromWide(info.profileName);
     if (auto profile = FindProfile(c.profile)) c.ssid = FromCodePage(profile->record.SSID);
@@ -141,12 +142,20 @@ nlohmann::json ConnectionJson(const Connection& c) {
             {"clientIp", c.clientIp},
             {"apMac", c.apMac},
             {"apIp", c.apIp},
-            {"driverValues", values}};
+            {"driverValues", values},
+            {"ipv4",
+             {{"dhcp", c.adapter.dhcp},
+              {"mask", c.adapter.mask},
+              {"gateway", c.adapter.gateway},
+              {"dns", c.adapter.dns}}}};
 }
 
 std::string ConnectionText(const Connection& c) {
     std::string values;
     for (int64_t v : c.driverValues) values += (values.empty() ? "" : " ") + std::to_string(v);
+    std::string dns;
+    for (const std::string& server : c.adapter.dns) dns += (dns.empty() ? "" : " ") + server;
+    const auto orNone = [](const std::string& text) { return text.empty() ? std::string("none") : text; };
     const std::pair<const char*, std::string> lines[] = {
         {"State", c.state},
         {"Radio", c.radioOn ? "on" : "off"},
@@ -154,6 +163,10 @@ std::string ConnectionText(const Connection& c) {
         {"SSID", c.ssid.value_or("(none: the ThirdPartyConfig settings)")},
         {"Physical address", c.clientMac},
         {"IPv4 address", c.clientIp == "0.0.0.0" ? "none" : c.clientIp},
+        {"IPv4 setting", c.adapter.dhcp ? "DHCP" : "static"},
+        {"Subnet mask", orNone(c.adapter.mask)},
+        {"Default gateway", orNone(c.adapter.gateway)},
+        {"DNS servers", orNone(dns)},
         {"Access point (BSSID)", c.hasAccessPoint ? c.apMac : "none"},
         {"Access point IPv4", c.apIp == "0.0.0.0" ? "none" : c.apIp},
         {"Driver values", values},

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "adapter_settings.h"
 #include "outcome.h"
 #include "sim/device.h"
 
@@ -23,12 +24,14 @@ struct Connection {
     std::string clientMac, clientIp, apMac, apIp;
     std::array<int64_t, 7> driverValues{};
     bool hasAccessPoint = false;
+    AdapterSettings adapter;  // the adapter's TCP/IP settings: DHCP or static, mask, gateway, DNS
 };
 
 Connection ReadConnection();
 // What the radio's global settings say: RadioState is not 0.
 bool RadioSwitchedOn();
-// {"state", "radio", "profile", "ssid", "clientMac", "clientIp", "apMac", "apIp", "driverValues"}
+// {"state", "radio", "profile", "ssid", "clientMac", "clientIp", "apMac", "apIp", "driverValues",
+//  "ipv4": {"dhcp", "mask", "gateway", "dns"}}
 nlohmann::json ConnectionJson(const Connection& connection);
 // The lines of `status`, one setting each.
 std::string ConnectionText(const Connection& connection);

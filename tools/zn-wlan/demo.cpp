@@ -62,7 +62,7 @@ int RunDemo(const Options& options) {
         {"add", "add Desk --ssid ZN-Office --security wpa2-psk --key - --ip 10.0.0.50 --mask 255.255.255.0 --gateway 10.0.0.1 --dns 10.0.0.1,10.0.0.2",
          [&] { return Add("Desk", "ZN-Office", "wpa2-psk", office.key, desk); }},
         {"list", "list", [] { return List(); }},
-        {"activate", "activate Desk", [&] { return Activate(*device, "Desk", wait); }},
+        {"activate", "activate Desk", [&] { return Activate(*device, {"Desk"}, wait); }},
         {"show", "show Desk", [] { return Show("Desk", false); }},
         {"radio reconnect", "radio reconnect", [&] { return Radio(*device, "reconnect", wait); }},
         {"export", "export", [] { return Export(); }},

@@ -74,6 +74,7 @@ Outcome Run(const CommandLine& line, sim::Device& device, const std::optional<st
         request.security = r.security;
         request.key = key;
         request.completePowerCycle = !r.noPowerCycle;
+        request.keep = r.keep;
         return Connect(device, request, wait);
     }
     if (line.add->parsed()) {
@@ -83,7 +84,7 @@ Outcome Run(const CommandLine& line, sim::Device& device, const std::optional<st
         address.wins = SplitPair(r.wins);
         return Add(r.name, r.ssid, r.security, key, address);
     }
-    if (line.activate->parsed()) return Activate(device, r.name, wait);
+    if (line.activate->parsed()) return Activate(device, {r.name, !r.noPowerCycle, r.keep}, wait);
     if (line.current->parsed()) return Current();
     if (line.list->parsed()) return List();
     if (line.show->parsed()) return Show(r.name, r.options.showSecrets);

@@ -44,6 +44,17 @@ std::vector<std::string> Words(const std::vector<std::string>& args, const VerbT
     return words;
 }
 
+// The first option the verb does not take, as typed without its "=value".
+std::string UnknownOption(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+    for (const std::string& arg : args) {
+        if (arg == "--") break;
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) continue;
+        const std::string option = arg.substr(0, arg.find('='));
+        if (std::find(known.begin(), known.end(), option) == known.end()) return option;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<std::string> Nearest(const std::string& typed, const std::vector<std::string>& known) {
@@ -93,6 +104,18 @@ Refusal UsageRefusal(const CLI::ParseError& error, const std::vector<std::string
             return refusal;
         }
         *verb += " " + words[1];
+    }
+    auto options = table.options.find(*verb);
+    if (options == table.options.end()) options = table.options.find(words[0]);  // radio on: one verb with its action
+    if (options != table.options.end()) {
+        if (const std::string unknown = UnknownOption(args, options->second); !unknown.empty()) {
+            refusal.error = *verb + " takes no option " + unknown;
+            // Compared without their dashes, which every option shares.
+            std::vector<std::string> bare;
+            for (const std::string& option : options->second) bare.push_back(option.substr(2));
+            for (const std::string& near : Nearest(unknown.substr(2), bare)) refusal.didYouMean.push_back("--" + near);
+            return refusal;
+        }
     }
     refusal.error = error.what();
     return refusal;

@@ -17,6 +17,9 @@ struct VerbTable {
     std::vector<std::string> verbs;
     std::map<std::string, std::vector<std::string>> subVerbs;
     std::vector<std::string> optionsWithValue;  // skipped with their value when looking for the verb
+    // The options each verb takes ("--ssid"), by the verb as it is reported ("backup show"),
+    // the program's own (--device, --json, ...) included.
+    std::map<std::string, std::vector<std::string>> options;
 };
 
 // The known names nearest to what was typed: a slip of a letter or two, or a beginning.

@@ -24,12 +24,24 @@ struct ConnectRequest {
     // The first profile after the ThirdPartyConfig settings needs the radio switched off and
     // on; connect does that itself unless told not to.
     bool completePowerCycle = true;
+    // When the radio does not connect: keep the profile as the library stored it, active,
+    // instead of putting the profiles back as they were.
+    bool keep = false;
 };
 
 Outcome Connect(sim::Device& device, const ConnectRequest& request, const WaitSetting& wait);
 Outcome Add(const std::string& name, const std::string& ssid, const std::string& security,
             const std::optional<std::string>& key, const AddressSetting& address);
-Outcome Activate(sim::Device& device, const std::string& name, const WaitSetting& wait);
+struct ActivateRequest {
+    std::string name;
+    // As for connect: the power cycle the first profile after the ThirdPartyConfig settings needs.
+    bool completePowerCycle = true;
+    // When the radio does not connect: leave the profile active instead of making the one
+    // that was active before active again.
+    bool keep = false;
+};
+
+Outcome Activate(sim::Device& device, const ActivateRequest& request, const WaitSetting& wait);
 Outcome Current();
 Outcome List();
 Outcome Show(const std::string& name, bool showSecrets);

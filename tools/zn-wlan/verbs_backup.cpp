@@ -66,9 +66,15 @@ std::string Describe(const nlohmann::json& backup) {
     for (const auto& e : backup["staticIp"]) {
         const auto& ipv4 = e["ipv4"];
         std::string setting = "DHCP";
-        if (!ipv4["dhcp"].get<bool>())
+        if (!ipv4["dhcp"].get<bool>()) {
             setting = ipv4["address"].get<std::string>() + " mask " + ipv4["mask"].get<std::string>() + " gateway " +
                       ipv4["gateway"].get<std::string>();
+            for (const auto& [label, member] : {std::pair<const char*, const char*>{"DNS", "dns"}, {"WINS", "wins"}}) {
+                if (ipv4[member].empty()) continue;
+                setting += std::string(", ") + label;
+                for (const auto& server : ipv4[member]) setting += " " + server.get<std::string>();
+            }
+        }
         text += "\n  " + e["profile"].get<std::string>() + ": " + setting;
     }
     return text;

@@ -5,21 +5,72 @@
 #include "connection.h"
 #include "device_text.h"
 #include "profile_records.h"
+#include "profile_snapshot.h"
+#include "refusals.h"
 #include "result_names.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
 namespace {
 
-// Result 5: the store has made the profile active, but the driver takes it only after the
-// radio has been switched off and on. Activating it again then rebinds the adapter, so that
-// it picks up its address.
+// Result 5 left to the user (--no-power-cycle, or a radio that is off): what it means and
+// the commands that complete it.
 void ExplainPowerCycle(Outcome& outcome, const std::string& name) {
     outcome.error = ResultName(RADIO_POWER_CYCLE_NEEDED) + " (5): " + name +
                     " is now the active profile, but the radio takes it only after being switched off and on "
                     "(a change between the ThirdPartyConfig settings and a profile needs a power cycle)";
     outcome.hint = (RadioSwitchedOn() ? "zn-wlan radio reconnect && zn-wlan activate " : "zn-wlan radio on && zn-wlan activate ") +
                    ShellWord(name);
+}
+
+// A verb that did not get the radio connected leaves the profiles as they were, unless told
+// to keep what the library stored: it says what it put back, with the connection as the
+// radio reported it when the wait ended.
+Outcome RestoreUnlessKept(Outcome outcome, const ProfileSnapshot& before, const std::string& profile, bool keep) {
+    if (outcome.status != ExitStatus::NotConnected) return outcome;
+    if (keep) {
+        outcome.data["restored"] = nlohmann::json::array();
+        return outcome;
+    }
+    const std::vector<std::string> restored = before.restore(profile);
+    outcome.data["restored"] = restored;
+    if (restored.empty()) return outcome;
+    std::string sentence;
+    for (const std::string& one : restored) sentence += (sentence.empty() ? "" : "; ") + one;
+    outcome.text += "\n" + sentence + " (--keep keeps what the library stored)";
+    return outcome;
+}
+
+// What the store's answer to making a profile active comes to. Result 5: the store has made
+// the profile active, but the driver takes it only after the radio has been switched off and
+// on; that is done here unless told not to, and activating the profile again then rebinds the
+// adapter, so that it picks up its address. With the radio off there is nothing to cycle: it
+// takes the profile when it is switched on, and the wait says that it is off.
+Outcome TakeProfile(int32_t result, const std::string& name, bool completePowerCycle) {
+    const bool radioOn = RadioSwitchedOn();
+    bool powerCycled = false;
+    std::string note;
+    if (result == RADIO_POWER_CYCLE_NEEDED && completePowerCycle && radioOn) {
+        const int32_t cycled = ZNAPIWLAN_RadioReconnect();
+        if (cycled != RADIO_SUCCESS) {
+            Outcome failed = FromResult(cycled, "");
+            failed.error = name + " is stored and active, but switching the radio off and on, which it needs "
+                                   "to take the profile, failed: " + ResultLine(cycled, false);
+            failed.hint = "zn-wlan radio reconnect && zn-wlan activate " + ShellWord(name);
+            failed.data = {{"profile", name}, {"powerCycled", false}};
+            return failed;
+        }
+        result = ZNAPIWLAN_ActiveConfig(Wide(name).c_str());
+        powerCycled = true;
+        note = std::string("the radio was switched off and on to ") +
+               (name == "ThirdPartyConfig" ? "return to" : "leave") + " the ThirdPartyConfig settings";
+    }
+    const bool cycleWaitsForRadioOn = result == RADIO_POWER_CYCLE_NEEDED && !radioOn;
+    Outcome outcome = FromResult(cycleWaitsForRadioOn ? RADIO_SUCCESS : result, note);
+    outcome.result = result;
+    outcome.data = {{"profile", name}, {"powerCycled", powerCycled}};
+    if (result == RADIO_POWER_CYCLE_NEEDED && !cycleWaitsForRadioOn) ExplainPowerCycle(outcome, name);
+    return outcome;
 }
 
 }  // namespace
@@ -34,33 +85,13 @@ std::string ShellWord(const std::string& text) {
 }
 
 Outcome Connect(sim::Device& device, const ConnectRequest& request, const WaitSetting& wait) {
+    const ProfileSnapshot before = ProfileSnapshot::Take();
     const std::u16string ssid = Wide(request.ssid);
     const std::u16string key = Wide(request.key.value_or(""));
-    int32_t result = ZNAPIWLAN_ConnectAP(ssid.c_str(), request.key ? key.c_str() : nullptr, SecurityCode(request.security));
-    const bool radioOn = RadioSwitchedOn();
-    bool powerCycled = false;
-    std::string note;
-    if (result == RADIO_POWER_CYCLE_NEEDED && request.completePowerCycle && radioOn) {
-        const int32_t cycled = ZNAPIWLAN_RadioReconnect();
-        if (cycled != RADIO_SUCCESS) {
-            Outcome failed = FromResult(cycled, "");
-            failed.error = request.ssid + " is stored and active, but switching the radio off and on, which it needs "
-                           "to take the profile, failed: " + ResultLine(cycled, false);
-            failed.hint = "zn-wlan radio reconnect && zn-wlan activate " + ShellWord(request.ssid);
-            failed.data = {{"profile", request.ssid}, {"ssid", request.ssid}, {"security", request.security}, {"powerCycled", false}};
-            return failed;
-        }
-        result = ZNAPIWLAN_ActiveConfig(ssid.c_str());
-        powerCycled = true;
-        note = "the radio was switched off and on to leave the ThirdPartyConfig settings";
-    }
-    // With the radio off there is nothing to cycle: it takes the profile when it is switched
-    // on, and the wait below says that it is off.
-    const bool cycleWaitsForRadioOn = result == RADIO_POWER_CYCLE_NEEDED && !radioOn;
-    Outcome outcome = FromResult(cycleWaitsForRadioOn ? RADIO_SUCCESS : result, note);
-    outcome.result = result;
-    outcome.data = {{"profile", request.ssid}, {"ssid", request.ssid}, {"security", request.security}, {"powerCycled", powerCycled}};
-    if (result == RADIO_POWER_CYCLE_NEEDED && !cycleWaitsForRadioOn) ExplainPowerCycle(outcome, request.ssid);
+    Outcome outcome = TakeProfile(ZNAPIWLAN_ConnectAP(ssid.c_str(), request.key ? key.c_str() : nullptr,
+                                                            SecurityCode(request.security)),
+                                    request.ssid, request.completePowerCycle);
+    outcome.data.update({{"ssid", request.ssid}, {"security", request.security}});
     if (!outcome.succeeded()) return outcome;
     Target target;
     target.profile = target.ssid = request.ssid;
@@ -68,25 +99,29 @@ Outcome Connect(sim::Device& device, const ConnectRequest& request, const WaitSe
     // An open network that turned a profile away wants a security kind and a key.
     target.retryCommand = "zn-wlan connect " + ShellWord(request.ssid) + " --security " +
                           (request.security == "open" ? "wep|wpa-psk|wpa2-psk" : request.security) + " --key -";
-    return AwaitConnection(device, std::move(outcome), target, wait, "connected to " + request.ssid);
+    return RestoreUnlessKept(AwaitConnection(device, std::move(outcome), target, wait, "connected to " + request.ssid),
+                             before, request.ssid, request.keep);
 }
 
-Outcome Activate(sim::Device& device, const std::string& name, const WaitSetting& wait) {
-    Outcome outcome = FromResult(ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), "");
-    outcome.data["profile"] = name;
-    if (outcome.result == RADIO_POWER_CYCLE_NEEDED) ExplainPowerCycle(outcome, name);
+Outcome Activate(sim::Device& device, const ActivateRequest& request, const WaitSetting& wait) {
+    const ProfileSnapshot before = ProfileSnapshot::Take();
+    const std::string& name = request.name;
+    Outcome outcome = TakeProfile(ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), name, request.completePowerCycle);
+    ExplainActivateRefusal(outcome, name);
     if (!outcome.succeeded()) return outcome;
     const auto profile = FindProfile(name);
     if (!profile) {
         // The ThirdPartyConfig settings: what they join is not the library's to know.
-        outcome.text = name + " is active";
+        outcome.text = (outcome.text.empty() ? "" : outcome.text + "\n") + name + " is active";
         return WithConnection(std::move(outcome));
     }
     Target target;
     target.profile = name;
     target.ssid = FromCodePage(profile->record.SSID);
     target.openNetwork = IsOpenNetwork(profile->record.WEPType.get());
-    return AwaitConnection(device, std::move(outcome), target, wait, "profile " + name + " is active, connected to " + target.ssid);
+    return RestoreUnlessKept(
+        AwaitConnection(device, std::move(outcome), target, wait, "profile " + name + " is active, connected to " + target.ssid),
+        before, name, request.keep);
 }
 
 }  // namespace znwlan_cli

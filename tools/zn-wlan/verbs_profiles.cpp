@@ -5,6 +5,7 @@
 #include "arguments.h"
 #include "device_text.h"
 #include "profile_records.h"
+#include "refusals.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -49,6 +50,7 @@ Outcome Add(const std::string& name, const std::string& ssid, const std::string&
     }
     Outcome outcome = FromResult(ZNAPIWLAN_AddConfig(Wide(name).c_str(), &info), "added profile " + name);
     outcome.data = {{"profile", name}, {"ssid", ssid}, {"security", security}, {"ipv4", AddressJson(address)}};
+    ExplainAddRefusal(outcome, name);
     return outcome;
 }
 
@@ -147,10 +149,7 @@ Outcome Show(const std::string& name, bool showSecrets) {
 
 Outcome Delete(const std::string& name) {
     Outcome outcome = FromResult(ZNAPIWLAN_DeleteConfig(Wide(name).c_str()), "deleted profile " + name);
-    // The library falls back to the profile "Default" before it deletes the active one.
-    if (outcome.result == RADIO_BAD_NAME)
-        outcome.error = "RADIO_BAD_NAME (2): no profile is named " + name +
-                        ", or it is the active profile and no profile named \"Default\" can take its place";
+    ExplainDeleteRefusal(outcome, name);
     outcome.data["profile"] = name;
     return outcome;
 }

@@ -1,0 +1,83 @@
+#include "refusals.h"
+
+#include <algorithm>
+
+#include "ZN_WLanAPI.h"
+#include "device_text.h"
+#include "result_names.h"
+#include "verbs.h"
+
+namespace znwlan_cli {
+namespace {
+
+bool Listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool Blank(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
+
+void Say(Outcome& outcome, const std::string& what, const std::string& hint) {
+    outcome.error = ResultName(*outcome.result) + " (" + std::to_string(*outcome.result) + "): " + what;
+    outcome.hint = hint;
+}
+
+}  // namespace
+
+std::vector<std::string> ProfileNames() {
+    int32_t count = 0;
+    ConfigNameList names{};
+    std::vector<std::string> listed;
+    if (ZNAPIWLAN_GetAllConfigName(&count, &names) != RADIO_SUCCESS) return listed;
+    for (int32_t i = 0; i < count && i < int32_t(kMostProfiles); ++i) listed.push_back(FromWide(names.names[i]));
+    return listed;
+}
+
+std::string ActiveProfileName() {
+    int32_t index = 0;
+    char16_t name[33] = {};
+    if (ZNAPIWLAN_GetCurrentConfig(&index, name) != RADIO_SUCCESS) return {};
+    return FromWide(name);
+}
+
+void ExplainAddRefusal(Outcome& outcome, const std::string& name) {
+    if (outcome.result == RADIO_BAD_NAME) {
+        if (Blank(name))
+            Say(outcome, "a profile's name needs a character other than a space", "");
+        else if (name == "ThirdPartyConfig" || name == "GlobalConfig")
+            Say(outcome, name + " is a name the radio keeps for its own settings; choose another", "");
+        else if (Listed(ProfileNames(), name))
+            Say(outcome, "a profile named " + name + " is already stored: delete it first to add it anew, or choose another name",
+                "zn-wlan show " + ShellWord(name));
+    } else if (outcome.result == RADIO_FAIL && ProfileNames().size() >= kMostProfiles) {
+        Say(outcome, "the list holds " + std::to_string(kMostProfiles) +
+                         " profiles, the most the radio keeps: delete one that is no longer needed (zn-wlan delete NAME)",
+            "zn-wlan list");
+    }
+}
+
+void ExplainActivateRefusal(Outcome& outcome, const std::string& name) {
+    if (outcome.result != RADIO_BAD_NAME || Listed(ProfileNames(), name)) return;
+    Say(outcome, "no profile is named " + name, "zn-wlan list");
+}
+
+void ExplainDeleteRefusal(Outcome& outcome, const std::string& name) {
+    if (outcome.result != RADIO_BAD_NAME) return;
+    const std::vector<std::string> names = ProfileNames();
+    if (!Listed(names, name)) {
+        Say(outcome, "no profile is named " + name, "zn-wlan list");
+        return;
+    }
+    // The library falls back to the profile "Default" before it deletes the active one.
+    std::string other = "ThirdPartyConfig";
+    for (const std::string& listed : names)
+        if (listed != name) {
+            other = listed;
+            break;
+        }
+    Say(outcome,
+        name + " is the active profile, and no profile named \"Default\" can take its place; make another profile "
+               "active first",
+        "zn-wlan activate " + ShellWord(other) + " && zn-wlan delete " + ShellWord(name));
+}
+
+}  // namespace znwlan_cli
