@@ -177,7 +177,9 @@ TEST_F(CliWorldTest, AnotherProgramSeesItsAccessPointGoChangeAndComeBack) {
 
 TEST_F(CliWorldTest, AConnectToAnAccessPointOutOfRangeSaysNoneAnsweredAndAfterItReturnsSucceeds) {
     ASSERT_EQ(on({"world", "out-of-range", "ZN-Guest"}).exit, 0);
-    const Ran away = on({"connect", "ZN-Guest", "--wait", "1"});
+    // --keep: the profile stays active after the failed connect, so the radio finds the access
+    // point when it comes back.
+    const Ran away = on({"connect", "ZN-Guest", "--wait", "1", "--keep"});
     EXPECT_EQ(away.exit, kExitNotConnected) << Show(away);
     EXPECT_NE(away.err.find("no access point answered for SSID ZN-Guest"), std::string::npos) << Show(away);
     ASSERT_EQ(on({"world", "in-range", "ZN-Guest"}).exit, 0);
