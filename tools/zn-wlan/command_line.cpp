@@ -41,6 +41,9 @@ CommandLine::CommandLine() {
     auto* device = app.add_subcommand("device", "device folders");
     deviceInit = device->add_subcommand("init", "make a fresh simulated handheld in the folder DIR");
     deviceInit->add_option("DIR", request.initDir, "a folder that does not hold a device yet")->required();
+    deviceInit->add_option("--code-page", request.codePage, "the handheld's ANSI code page (1252 unless given)")
+        ->check(AnsiCodePage())
+        ->type_name("N");
     device->require_subcommand(1);
 
     connect = app.add_subcommand("connect", "connect to an access point in one call (a profile named after the SSID)");
@@ -133,7 +136,7 @@ VerbTable CommandLine::table() const {
     for (const CLI::App* verb : app.get_subcommands([](const CLI::App*) { return true; })) table.verbs.push_back(verb->get_name());
     table.subVerbs = {{"device", {"init"}}, {"backup", {"show"}}, {"radio", {"on", "off", "reconnect"}}};
     table.optionsWithValue = {"--device", "--security", "--key", "--key-file", "--wait", "--ssid",
-                              "--ip",     "--mask",     "--gateway", "--dns", "--wins"};
+                              "--ip",     "--mask",     "--gateway", "--dns", "--wins", "--code-page"};
     return table;
 }
 
