@@ -4,63 +4,24 @@
 // every code page; the Windows suite runs once under a double-byte locale and skips the
 // code pages its system does not have.
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "portable/double_byte_pages.h"
 #include "portable/platform_test.h"
 #include "portable/profile_input.h"
 
 namespace {
 
+using portable::DoubleBytePage;
+using portable::FromHex;
+using portable::kDoubleBytePages;
 using portable::ProfileKey;
 using portable::Seam;
+using portable::Widened;
 using portable::Z;
 
 constexpr const char16_t* kTcpIp = u"Comm\\SDCSD40N1\\Parms\\TcpIp";
-
-struct DoubleBytePage {
-    uint32_t page;
-    const char* label;
-    const char16_t* name;     // 16 characters of two bytes: the store's whole 32-byte name
-    const char* nameHex;      // its bytes in the code page
-    const char16_t* ssid;     // ASCII and double-byte characters mixed
-    const char* ssidHex;
-    char16_t unicodeDefault;  // what a sequence the code page lacks becomes
-};
-
-// The bytes are those of the code pages' published tables.
-const DoubleBytePage kPages[] = {
-    // A trail byte of 0x5C, the backslash, in "ソ", and trail bytes in the ASCII letters.
-    {932, "Japanese", u"倉庫の無線ＬＡＮ設定ソフト用名前",
-     "91718cc982cc96b390fc826b8260826d90dd92e8835c83748367977096bc914f", u"Lager-倉庫2", "4c616765722d91718cc932",
-     u'\u30FB'},
-    {936, "SimplifiedChinese", u"仓库的无线局域网设置测试用名字啊",
-     "b2d6bfe2b5c4cedecfdfbed6d3f2cdf8c9e8d6c3b2e2cad4d3c3c3fbd7d6b0a1", u"Lager-仓库2", "4c616765722db2d6bfe232",
-     u'?'},
-    {949, "Korean", u"창고의무선랜설정시험용이름입니다",
-     "c3a2b0edc0c7b9abbcb1b7a3bcb3c1a4bdc3c7e8bfebc0ccb8a7c0d4b4cfb4d9", u"Lager-창고2", "4c616765722dc3a2b0ed32",
-     u'?'},
-    {950, "TraditionalChinese", u"倉庫的無線區域網路設定測試用名字",
-     "addcae77aabab54cbd75b0cfb0ecbaf4b8f4b35da977b4fab8d5a5cea657a672", u"Lager-倉庫2", "4c616765722daddcae7732",
-     u'?'},
-};
-
-void PrintTo(const DoubleBytePage& page, std::ostream* out) { *out << "code page " << page.page; }
-
-std::string FromHex(const char* hex) {
-    std::string bytes;
-    for (std::size_t i = 0; hex[i] != 0 && hex[i + 1] != 0; i += 2)
-        bytes.push_back(char(std::stoi(std::string(hex + i, 2), nullptr, 16)));
-    return bytes;
-}
-
-// The driver's registry holds each byte of a name widened by sign extension.
-std::u16string Widened(const std::string& bytes) {
-    std::u16string units;
-    for (char c : bytes) units.push_back(char16_t(int16_t(int8_t(c))));
-    return units;
-}
 
 class DoubleByteNames : public portable::PlatformTest, public ::testing::WithParamInterface<DoubleBytePage> {
 protected:
@@ -154,7 +115,7 @@ TEST_P(DoubleByteNames, NamesAndSsidsRoundTripThroughTheProfileExports) {
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(list.names[0])), page().ssid);
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePages, DoubleByteNames, ::testing::ValuesIn(kPages),
+INSTANTIATE_TEST_SUITE_P(CodePages, DoubleByteNames, ::testing::ValuesIn(kDoubleBytePages),
                          [](const ::testing::TestParamInfo<DoubleBytePage>& info) {
                              return std::string(info.param.label) + std::to_string(info.param.page);
                          });
