@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the host build, the same under AddressSanitizer with
-# UndefinedBehaviorSanitizer and under ThreadSanitizer, the Windows builds under Wine (64-bit,
-# 32-bit with the device's calling convention, and the Windows CE flavour over a coredll.dll
-# made for the tests), the host suite cross-built for 32-bit ARM under qemu, and the fuzz targets for a bounded time. Ends with one summary line. JOBS sets
-# the builds' parallelism (all cores by default).
+# Builds everything and runs every test: the host build with g++ and with clang, the same under
+# AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer, the Windows builds
+# under Wine (64-bit, 32-bit with the device's calling convention, and the Windows CE flavour
+# over a coredll.dll made for the tests), the host suite cross-built for 32-bit ARM under qemu,
+# and the fuzz targets for a bounded time. Ends with one summary line. JOBS sets the builds'
+# parallelism (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export JOBS="${JOBS:-$(nproc)}"
@@ -12,7 +13,7 @@ scripts/deps.sh host
 results="$(mktemp)"
 trap 'rm -f "$results"' EXIT
 
-for preset in default asan tsan; do
+for preset in default clang asan tsan; do
   echo "== $preset: build" >&2
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"

@@ -46,10 +46,10 @@ long RegQueryValue(RegKey key, const WideChar* name, uint32_t* type, void* data,
     return KernelCall([&](sim::Device& device) { return device.registry.query(key, text, type, data, size); });
 }
 long RegSetValue(RegKey key, const WideChar* name, uint32_t type, const void* data, uint32_t size) {
-    const std::u16string text = sim::FromSeam(name);
+    std::u16string text = sim::FromSeam(name);
     return KernelCall([&](sim::Device& device) {
         if (device.registryRoom && !device.registryRoom(RegFileBytesAtMost(text, size))) return kRegistryFull;
-        return device.registry.set(key, text, type, data, size);
+        return device.registry.set(key, std::move(text), type, data, size);
     });
 }
 long RegDeleteValue(RegKey key, const WideChar* name) {

@@ -307,22 +307,21 @@ long Registry::query(uintptr_t handle, std::u16string_view name, uint32_t* type,
     return platform::kSuccess;
 }
 
-long Registry::set(uintptr_t handle, std::u16string_view name, uint32_t type, const void* data, uint32_t size) {
+long Registry::set(uintptr_t handle, std::u16string name, uint32_t type, const void* data, uint32_t size) {
     ++counters.sets;
     if (data == nullptr && size != 0) return platform::kNoAccess;
     Key* key = nullptr;
     if (const long status = keyOf(handle, &key); status != platform::kSuccess) return status;
-    std::u16string wideName(name);
-    if (failingSets_.count({handles_.at(handle).path, FoldCase(wideName)})) return platform::kAccessDenied;
+    if (failingSets_.count({handles_.at(handle).path, FoldCase(name)})) return platform::kAccessDenied;
     const auto* bytes = static_cast<const uint8_t*>(data);
     RegValue value{type, std::vector<uint8_t>(bytes, bytes + (bytes ? size : 0))};
-    const std::u16string folded = FoldCase(wideName);
+    const std::u16string folded = FoldCase(name);
     // Writing what is already stored changes nothing a reader could see, so a device folder
     // need not be saved for it (the library rewrites whole tables as a matter of course).
     if (auto stored = key->values.find(folded); stored != key->values.end() && stored->second.second == value)
         return platform::kSuccess;
     auto& slot = key->values[folded];
-    if (slot.first.empty()) slot.first = wideName;
+    if (slot.first.empty()) slot.first = std::move(name);
     slot.second = std::move(value);
     ++changeCount;
     return platform::kSuccess;

@@ -72,7 +72,7 @@ public:
     // ---- The platform's view (Win32 semantics), used by the seam ----
     long open(std::u16string_view path, bool create, uintptr_t* handle);
     long query(uintptr_t handle, std::u16string_view name, uint32_t* type, void* data, uint32_t* size);
-    long set(uintptr_t handle, std::u16string_view name, uint32_t type, const void* data, uint32_t size);
+    long set(uintptr_t handle, std::u16string name, uint32_t type, const void* data, uint32_t size);
     long removeValue(uintptr_t handle, std::u16string_view name);
     long removeKey(std::u16string_view path);
     void close(uintptr_t handle);

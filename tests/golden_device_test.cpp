@@ -137,7 +137,7 @@ Bytes ExpectedStaticFile() {
     Bytes file;
     for (std::size_t i = 0; i < 20; ++i) {
         file.insert(file.end(), entries[i].begin(), entries[i].end());
-        file.insert(file.end(), entries[i + 1].begin(), entries[i + 1].begin() + 93);
+        file.insert(file.end(), entries[i + 1].begin(), entries[i + 1].begin() + (kStaticRecordBytes - kEntryBytes));
     }
     return file;
 }
@@ -184,7 +184,9 @@ TEST(GoldenFilesTest, BackupPairHoldsTheStatedProfilesAndAddresses) {
     EXPECT_EQ(Le32At(summit, kAdminLengthAt), std::strlen(kAdminPassword));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(summit.data() + kAdminLengthAt + 4)), kAdminPassword);
 
-    EXPECT_EQ(Difference(GoldenFile("ZN_staticIP.cfg"), ExpectedStaticFile()), -1);
+    const Bytes staticFile = GoldenFile("ZN_staticIP.cfg");
+    ASSERT_EQ(staticFile.size(), kStaticBytes);
+    EXPECT_EQ(Difference(staticFile, ExpectedStaticFile()), -1);
 }
 
 // ---- A handheld whose registry is the golden registry.reg ----------------------------

@@ -151,8 +151,8 @@ std::vector<DynamicSymbol> DefinedDynamicSymbolsOf(const std::string& image) {
             std::memcpy(&symbol, image.data() + table.sh_offset + at, sizeof symbol);
             if (symbol.st_shndx == SHN_UNDEF) continue;
             // st_info packs type and binding alike in both classes.
-            symbols.push_back({image.data() + names.sh_offset + symbol.st_name, ELF32_ST_TYPE(symbol.st_info),
-                               ELF32_ST_BIND(symbol.st_info)});
+            symbols.push_back({image.data() + names.sh_offset + symbol.st_name, unsigned(ELF32_ST_TYPE(symbol.st_info)),
+                               unsigned(ELF32_ST_BIND(symbol.st_info))});
         }
     }
     return symbols;

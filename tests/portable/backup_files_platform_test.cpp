@@ -26,7 +26,6 @@ constexpr const char16_t* kStaticIpFile = u"\\Nand\\ZN_staticIP.cfg";
 constexpr const char16_t* kGlobalConfig = u"Comm\\SDCCF10G1\\Parms\\Configs\\GlobalConfig";
 constexpr const char16_t* kThirdPartyConfig = u"Comm\\SDCCF10G1\\Parms\\Configs\\ThirdPartyConfig";
 
-constexpr std::size_t kGlobalBytes = 393;
 constexpr std::size_t kThirdPartyAt = 393;
 constexpr std::size_t kCountAt = 426;
 constexpr std::size_t kProfilesAt = 430;
