@@ -144,7 +144,10 @@ bool FileWrite(FileHandle file, const void* data, uint32_t size, uint32_t* writt
 bool FileRead(FileHandle file, void* data, uint32_t size, uint32_t* read);
 // Flushes and closes; false when the data could not be put on the volume.
 bool FileClose(FileHandle file);
-// Puts source in place of target on the same volume in one step (target may exist).
+// Puts source in place of target on the same volume (target may exist). Desktop Windows does
+// it in one step (MoveFileExW). Windows CE has no such call on a flash volume: the target is
+// deleted, then source renamed to it, so a power loss between the two leaves no file under
+// target and the complete new one under source's name.
 bool FileReplace(const WideChar* source, const WideChar* target);
 bool FileDelete(const WideChar* path);
 
