@@ -578,7 +578,8 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::strin
     });
 }
 
-std::unique_ptr<DeviceFolder> DeviceFolder::Init(const fs::path& dir, std::string* error, FolderFault* fault) {
+std::unique_ptr<DeviceFolder> DeviceFolder::Init(const fs::path& dir, std::string* error, FolderFault* fault,
+                                                 sim::CodePage codePage) {
     if (fault != nullptr) *fault = FolderFault::Unusable;
     return Guarded(dir, error, fault, [&]() -> std::unique_ptr<DeviceFolder> {
         if (!MakePrivateFolders(dir, error) || !CheckPrivateFolder(dir, true, error)) return nullptr;
@@ -591,7 +592,9 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Init(const fs::path& dir, std::strin
         if (!folder) return nullptr;
         sim::Registry registry;
         sim::InstallDefaultKeys(registry);
-        const bool written = WriteFileAtomically(dir / kWorldFile, Bytes(FormatDeviceJson(DeviceWorld{})), error) &&
+        DeviceWorld world;
+        world.codePage = codePage;
+        const bool written = WriteFileAtomically(dir / kWorldFile, Bytes(FormatDeviceJson(world)), error) &&
                              WriteFileAtomically(dir / kRegistryFile, FormatRegFile(registry), error);
         CreateFileIfMissing(dir / kDebugLog);
         folder->unlock();

@@ -41,7 +41,8 @@ public:
     // A handheld as it comes before the library first runs, written into dir (made 0700, with
     // every missing folder above it, when missing). Refused when dir already holds a device.
     static std::unique_ptr<DeviceFolder> Init(const std::filesystem::path& dir, std::string* error,
-                                              FolderFault* fault = nullptr);
+                                              FolderFault* fault = nullptr,
+                                              sim::CodePage codePage = sim::CodePage::Windows1252);
     // The handheld kept in dir. Refused with error naming the file, the line and the fault
     // when dir is missing, holds no device (only Init makes one), is not its user's alone, or
     // a file in it is damaged; nothing in the folder is touched then.

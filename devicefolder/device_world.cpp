@@ -88,8 +88,13 @@ DeviceWorld ReadWorld(const Json& document) {
         }
     }
     if (const Json* page = Member(document, "codePage")) {
-        if (!page->is_number_unsigned() || page->get<uint64_t>() != uint32_t(CodePage::Windows1252))
-            Refuse(top / "codePage", "expected 1252, the one code page the simulated handheld has");
+        if (!page->is_number_unsigned() || page->get<uint64_t>() > UINT32_MAX ||
+            !sim::IsAnsiCodePage(uint32_t(page->get<uint64_t>())))
+            Refuse(top / "codePage", std::string("expected an ANSI code page: ") + sim::AnsiCodePageChoices());
+        world.codePage = CodePage(page->get<uint64_t>());
+        if (!sim::CodePageAvailable(world.codePage))
+            Refuse(top / "codePage", "this machine's C library has no tables for code page " +
+                                         std::to_string(uint32_t(world.codePage)) + " (glibc's gconv modules)");
     }
     if (const Json* clock = Member(document, "clock")) {
         const std::string kind = Text(*clock, top / "clock");

@@ -101,14 +101,15 @@ bool DispatchOnePendingMessage() { return sim::Current().messages.dispatchOne();
 int AnsiToWide(const char* source, int sourceLength, WideChar* destination, int destinationUnits) {
     if (source == nullptr) return 0;
     const std::size_t length = sourceLength < 0 ? std::strlen(source) + 1 : std::size_t(sourceLength);
-    if (destinationUnits < 0) return 0;             // ERROR_INVALID_PARAMETER
-    if (destinationUnits == 0) return int(length);  // the size a conversion needs
+    if (destinationUnits < 0) return 0;  // ERROR_INVALID_PARAMETER
     const sim::CodePage page = KernelCall([](sim::Device& device) { return device.codePage; });
-    for (std::size_t i = 0; i < length; ++i) {
+    const std::u16string units = sim::AnsiToUnicode(page, std::string_view(source, length));
+    if (destinationUnits == 0) return int(units.size());  // the size a conversion needs
+    for (std::size_t i = 0; i < units.size(); ++i) {
         if (int(i) >= destinationUnits) return 0;
-        destination[i] = WideChar(sim::AnsiToUnicode(page, uint8_t(source[i])));
+        destination[i] = WideChar(units[i]);
     }
-    return int(length);
+    return int(units.size());
 }
 
 int WideToAnsi(const WideChar* source, int sourceLength, char* destination, int destinationBytes) {
@@ -121,13 +122,16 @@ int WideToAnsi(const WideChar* source, int sourceLength, char* destination, int 
         length = std::size_t(sourceLength);
     }
     if (destinationBytes < 0) return 0;
-    if (destinationBytes == 0) return int(length);
     const sim::CodePage page = KernelCall([](sim::Device& device) { return device.codePage; });
-    for (std::size_t i = 0; i < length; ++i) {
+    std::u16string units(length, u'\0');
+    for (std::size_t i = 0; i < length; ++i) units[i] = char16_t(source[i]);
+    const std::string bytes = sim::UnicodeToAnsi(page, units);
+    if (destinationBytes == 0) return int(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (int(i) >= destinationBytes) return 0;
-        destination[i] = char(sim::UnicodeToAnsi(page, char16_t(source[i])));
+        destination[i] = bytes[i];
     }
-    return int(length);
+    return int(bytes.size());
 }
 
 long ListAdapters(uint32_t bufferBytes, AdapterAddress* adapters, std::size_t maxCount, std::size_t* count) {

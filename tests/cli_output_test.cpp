@@ -114,7 +114,8 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
     EXPECT_EQ(onJson({"power"})["resultName"], "TRUE");  // the truth-value export's own result
 
     const json made = OneObject(zn({"--json", "device", "init", (temp / "second").string()}));
-    EXPECT_EQ(KeysOf(made), Plus(kCommon, {"device"})) << made.dump();  // no export runs
+    EXPECT_EQ(KeysOf(made), Plus(kCommon, {"codePage", "device"})) << made.dump();  // no export runs
+    EXPECT_EQ(made["codePage"], 1252);
     EXPECT_EQ(made["device"], (temp / "second").string());
     EXPECT_EQ(made["deviceTimeMs"], 0);
 

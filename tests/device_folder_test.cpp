@@ -172,7 +172,7 @@ TEST(DeviceFolder, BadFileIsRefusedWithItsNameAndLineAndNothingIsOverwritten) {
          "expected an IPv4 address"},
         {"device.json", "{\"accessPoints\": [\n\n  {\"security\": \"open\"}]}\n", 3, "needs an \"ssid\""},
         {"device.json", "{\n\"supplicant\": {\n  \"followDelayMs\": -5}}\n", 3, "expected milliseconds"},
-        {"device.json", "{\n\n\"codePage\": 437}\n", 3, "expected 1252"},
+        {"device.json", "{\n\n\"codePage\": 437}\n", 3, "expected an ANSI code page: 874, 932"},
         {"device.json", "{\"clock\":\n \"sundial\"}\n", 2, "expected \"virtual\" or \"real\""},
         {"device.json", "[]\n", 1, "expected an object"},
         {"device.json", "", 1, "syntax error"},

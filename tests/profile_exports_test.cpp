@@ -333,13 +333,41 @@ TEST_F(ProfileExportsTest, StaticProfileIsWrittenToTheAdapterWhenActivated) {
     ASSERT_EQ(device.network.rebinds.size(), 1u);
     EXPECT_EQ(device.network.rebinds[0], std::vector<std::string>{"SDCSD40N1"});
 
-    // A DHCP profile afterwards leaves the static values in the adapter's key.
+    // A DHCP profile afterwards switches the adapter back to DHCP before the same pause,
+    // and the stack, told to rebind, takes a lease instead of the static address.
     AddConfigInfo dhcp = DhcpInfo("ZN-Guest");
     ASSERT_EQ(ZNAPIWLAN_AddConfig(u"Lobby", &dhcp), RADIO_SUCCESS);
     EXPECT_EQ(reg.dword(StaticKey(2), "DHCPenable"), 1u);
+    const uint64_t second = device.clock.now();
     ASSERT_EQ(ZNAPIWLAN_ActiveConfig(u"Lobby"), RADIO_SUCCESS);
-    EXPECT_EQ(reg.dword(kTcpIp40, "EnableDHCP"), 0u);
-    EXPECT_EQ(reg.string(kTcpIp40, "IpAddress"), "10.0.0.50");
+    EXPECT_EQ(device.clock.now() - second, 100u);
+    EXPECT_EQ(reg.dword(kTcpIp40, "EnableDHCP"), 1u);
+    EXPECT_EQ(reg.string(kTcpIp40, "IpAddress"), "10.0.0.50");  // left; the stack ignores it
+    EXPECT_EQ(reg.string(kTcpIp40, "SubnetMask"), "255.255.255.0");
+    EXPECT_EQ(device.network.rebinds.size(), 2u);
+}
+
+TEST_F(ProfileExportsTest, RefusedNameTakesThePauseAllTheSame) {
+    // U+4E00 has no byte in Windows-1252; 33 characters do not fit the store's name.
+    for (const std::u16string& name : {std::u16string(u"\u4e00"), std::u16string(33, u'x')}) {
+        const uint64_t before = device.clock.now();
+        EXPECT_EQ(ZNAPIWLAN_ActiveConfig(name.c_str()), RADIO_BAD_NAME);
+        EXPECT_EQ(device.clock.now() - before, 100u);
+    }
+    EXPECT_TRUE(device.network.rebinds.empty());
+    EXPECT_FALSE(reg.dword(kConfigsKey, "ActiveConfig").has_value());
+}
+
+TEST_F(ProfileExportsTest, CountAloneNeedsNoListWhenThereAreNoNames) {
+    int32_t count = -1;
+    ASSERT_EQ(ZNAPIWLAN_GetAllConfigName(&count, nullptr), RADIO_SUCCESS);
+    EXPECT_EQ(count, 0);
+    AddConfigInfo info = DhcpInfo("ssid");
+    ASSERT_EQ(ZNAPIWLAN_AddConfig(u"Desk", &info), RADIO_SUCCESS);
+    count = -1;
+    EXPECT_EQ(ZNAPIWLAN_GetAllConfigName(&count, nullptr), RADIO_FAIL);  // a name with nowhere to go
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(ZNAPIWLAN_GetAllConfigName(nullptr, nullptr), RADIO_FAIL);
 }
 
 TEST_F(ProfileExportsTest, NonAsciiNameKeepsItsStaticSetting) {
@@ -500,6 +528,27 @@ TEST_F(ProfileExportsTest, CurrentConfigReportsIndexAndName) {
     ASSERT_EQ(ZNAPIWLAN_GetCurrentConfig(&index, name), RADIO_SUCCESS);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(U(name), "ThirdPartyConfig");
+}
+
+TEST_F(ProfileExportsTest, IndexOutsideTheListNamesTheKeyItMapsTo) {
+    AddConfigInfo info = DhcpInfo("ssid");
+    ASSERT_EQ(ZNAPIWLAN_AddConfig(u"Desk", &info), RADIO_SUCCESS);
+    reg.setString(std::string(kConfigsKey) + "\\DefaultConfigSettings", "ConfigName", "Factory");
+    reg.setString(std::string(kConfigsKey) + "\\Config21", "ConfigName", "Left over");
+    struct Case {
+        uint32_t active;
+        const char* name;  // nullptr: the key has no name, the caller's buffer stays
+    };
+    for (const Case& c : {Case{100, "Factory"}, Case{21, "Left over"}, Case{0xFFFFFFFF, nullptr}, Case{55, nullptr}}) {
+        reg.setDword(kConfigsKey, "ActiveConfig", c.active);
+        int32_t index = 0;
+        char16_t name[33] = {};
+        std::fill(std::begin(name), std::end(name) - 1, u'?');
+        ASSERT_EQ(ZNAPIWLAN_GetCurrentConfig(&index, name), RADIO_SUCCESS) << c.active;
+        EXPECT_EQ(index, int32_t(c.active));
+        // The library reads into a zeroed buffer: a key without a name gives an empty one.
+        EXPECT_EQ(U(name), c.name ? c.name : "") << c.active;
+    }
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ protected:
     // A folder where a file of that name would go, so that no such file can be created.
     static void PutFolder(const char16_t* path);
 
+    // Makes the device's ANSI code page `page` where the platform can (the host's simulated
+    // handheld). Windows takes its code page from the system, under Wine from the locale:
+    // there true only when it already is `page`, and a test skips otherwise.
+    static bool UseAnsiCodePage(uint32_t page);
+
 private:
     struct Fresh;
     std::unique_ptr<Fresh> fresh_;

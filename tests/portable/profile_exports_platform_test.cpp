@@ -170,16 +170,23 @@ TEST_F(ProfilesOnPlatform, ActivationWritesAStaticSettingIntoTheAdapterKey) {
     EXPECT_EQ(Type(kTcpIp, u"WINS"), platform::kRegMultiSz);
     EXPECT_EQ(CurrentConfig(), std::make_pair(int32_t(2), std::u16string(u"Lager")));
 
-    // A DHCP profile leaves the adapter's key as the static one left it.
+    // A DHCP profile switches the adapter back to DHCP; the stack ignores the address left.
     EXPECT_EQ(ZNAPIWLAN_ActiveConfig(Z(u"Office")), RADIO_SUCCESS);
     EXPECT_EQ(Dword(kConfigsKey, u"ActiveConfig"), 1u);
-    EXPECT_EQ(Dword(kTcpIp, u"EnableDHCP"), 0u);
+    EXPECT_EQ(Dword(kTcpIp, u"EnableDHCP"), 1u);
     EXPECT_EQ(String(kTcpIp, u"IpAddress"), u"10.0.0.50");
     EXPECT_EQ(CurrentConfig(), std::make_pair(int32_t(1), std::u16string(u"Office")));
+
 
     EXPECT_EQ(ZNAPIWLAN_ActiveConfig(Z(u"Nowhere")), RADIO_BAD_NAME);
     EXPECT_EQ(Dword(kConfigsKey, u"ActiveConfig"), 1u);
     EXPECT_EQ(Dword(kConfigsKey, u"PowerCycled"), std::nullopt);
+
+    // A profile without an entry (the one-call connection's) leaves the key as it is.
+    EXPECT_EQ(ZNAPIWLAN_ActiveConfig(Z(u"Lager")), RADIO_SUCCESS);
+    EXPECT_EQ(ZNAPIWLAN_ActiveConfig(Z(u"ZN-Guest")), RADIO_SUCCESS);
+    EXPECT_EQ(Dword(kTcpIp, u"EnableDHCP"), 0u);
+    EXPECT_EQ(String(kTcpIp, u"IpAddress"), u"10.0.0.50");
 }
 
 TEST_F(ProfilesOnPlatform, DeletionClosesTheGapAndTheStaticEntriesFollow) {

@@ -28,6 +28,11 @@ void PlatformTest::PutFolder(const char16_t* path) {
     EXPECT_FALSE(error) << error.message();
 }
 
+bool PlatformTest::UseAnsiCodePage(uint32_t page) {
+    sim::Current().codePage = sim::CodePage(page);
+    return true;
+}
+
 std::vector<std::u16string> PlatformTest::ValueNames(const char16_t* path) {
     std::vector<std::u16string> names;
     for (const std::string& name : sim::Current().registry.valueNames(sim::Utf16ToUtf8(path)))

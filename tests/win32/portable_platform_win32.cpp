@@ -76,6 +76,8 @@ void PlatformTest::PutFolder(const char16_t* path) {
     EXPECT_TRUE(::CreateDirectoryW(reinterpret_cast<const wchar_t*>(path), nullptr)) << ::GetLastError();
 }
 
+bool PlatformTest::UseAnsiCodePage(uint32_t page) { return ::GetACP() == page; }
+
 std::vector<std::u16string> PlatformTest::ValueNames(const char16_t* path) {
     std::vector<std::u16string> names;
     HKEY key = nullptr;

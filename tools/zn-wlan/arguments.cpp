@@ -4,6 +4,7 @@
 
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
+#include "sim/code_page.h"
 
 namespace znwlan_cli {
 namespace {
@@ -108,6 +109,19 @@ CLI::Validator PowerValue() {
         "0-4294967295");
 }
 
+CLI::Validator AnsiCodePage() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const std::string problem = std::string("takes an ANSI code page: ") + sim::AnsiCodePageChoices();
+            if (text.empty() || text.size() > 4 || !AllOf(text, IsDigit)) return problem;
+            if (!sim::IsAnsiCodePage(uint32_t(std::stoul(text)))) return problem;
+            if (!sim::CodePageAvailable(sim::CodePage(std::stoul(text))))
+                return "code page " + text + ": this machine's C library has no tables for it (glibc's gconv modules)";
+            return {};
+        },
+        "N");
+}
+
 CLI::Validator Seconds() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
@@ -166,9 +180,16 @@ std::string KeyProblem(const std::string& security, const std::string& key, bool
 }
 
 std::string CodePageProblem(const std::string& argument, const std::string& utf8, uint32_t codePage) {
-    if (CodePageHolds(Wide(utf8))) return {};
-    return argument + ": the device keeps names in its code page " + std::to_string(codePage) +
-           ", which cannot hold every character of this text";
+    const std::u16string text = Wide(utf8);
+    if (!CodePageHolds(text))
+        return argument + ": the device keeps names in its code page " + std::to_string(codePage) +
+               ", which cannot hold every character of this text";
+    // A double-byte code page spends two bytes on most characters of its script.
+    const std::size_t bytes = CodePageBytes(text);
+    if (bytes > kNameCharacters)
+        return argument + ": " + std::to_string(bytes) + " bytes in the device's code page " +
+               std::to_string(codePage) + ", and a name or SSID holds 32; shorten it";
+    return {};
 }
 
 }  // namespace znwlan_cli

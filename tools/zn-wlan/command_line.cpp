@@ -52,6 +52,9 @@ CommandLine::CommandLine() {
     auto* device = app.add_subcommand("device", "device folders");
     deviceInit = device->add_subcommand("init", "make a fresh simulated handheld in the folder DIR");
     deviceInit->add_option("DIR", request.initDir, "a folder that does not hold a device yet")->required();
+    deviceInit->add_option("--code-page", request.codePage, "the handheld's ANSI code page (1252 unless given)")
+        ->check(AnsiCodePage())
+        ->type_name("N");
     device->require_subcommand(1);
 
     connect = app.add_subcommand("connect", "connect to an access point in one call (a profile named after the SSID)");
@@ -161,7 +164,8 @@ VerbTable CommandLine::table() const {
         }
     }
     table.optionsWithValue = {"--device", "--security", "--key", "--key-file", "--wait", "--ssid",
-                              "--ip",     "--mask",     "--gateway", "--dns", "--wins", "--bssid", "--lease"};
+                              "--ip",     "--mask",     "--gateway", "--dns", "--wins", "--code-page",
+                              "--bssid",  "--lease"};
     return table;
 }
 

@@ -18,6 +18,7 @@ struct Request {
     std::string deviceOption;
     Options options;
     std::string initDir;
+    uint32_t codePage = 1252;
     std::string name, ssid, security = "open", action;
     std::string key, keyFile;
     AddressSetting address;

@@ -1,5 +1,6 @@
 #include "device_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,24 +12,33 @@ namespace znwlan_cli {
 std::string FromCodePage(const char* text, std::size_t bytes) {
     const std::size_t length = strnlen(text, bytes);
     if (length == 0) return {};
-    // A single-byte code page gives one unit per byte.
+    // No code page gives more units than bytes.
     std::vector<platform::WideChar> wide(length);
-    if (platform::AnsiToWide(text, int(length), wide.data(), int(length)) == 0) return {};
-    return FromWide(sim::BoundedText(wide.data(), length));
+    const int units = platform::AnsiToWide(text, int(length), wide.data(), int(length));
+    return FromWide(sim::BoundedText(wide.data(), std::size_t(units)));
 }
 
 std::string FromWide(std::u16string_view text) { return sim::Utf16ToUtf8(text.substr(0, text.find(u'\0'))); }
 
 std::string FromStoredWide(std::u16string_view text) {
+    // A run of widened bytes is text in the code page: a double-byte character is two,
+    // and its second may lie in the ASCII range.
     std::u16string wide;
+    std::string bytes;
+    const auto convertBytes = [&] {
+        if (bytes.empty()) return;
+        wide += Wide(FromCodePage(bytes.data(), bytes.size()));
+        bytes.clear();
+    };
     for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
-        platform::WideChar unit = text[i];
-        if (unit >= 0xFF80) {
-            const char byte = char(unit & 0xFF);
-            platform::AnsiToWide(&byte, 1, &unit, 1);
+        if (text[i] < 0x80 || text[i] >= 0xFF80) {
+            bytes.push_back(char(text[i] & 0xFF));
+            continue;
         }
-        wide.push_back(char16_t(unit));
+        convertBytes();
+        wide.push_back(text[i]);
     }
+    convertBytes();
     return FromWide(wide);
 }
 
@@ -76,8 +86,14 @@ bool CodePageHolds(const std::u16string& text) {
     const int bytes = platform::WideToAnsi(wide.data(), int(text.size()), narrow.data(), int(narrow.size()));
     if (bytes <= 0) return false;
     std::vector<platform::WideChar> back(static_cast<std::size_t>(bytes));
-    if (platform::AnsiToWide(narrow.data(), bytes, back.data(), bytes) != bytes) return false;
-    return sim::BoundedText(back.data(), back.size()) == text;
+    const int units = platform::AnsiToWide(narrow.data(), bytes, back.data(), bytes);
+    return sim::BoundedText(back.data(), std::size_t(units)) == text;
+}
+
+std::size_t CodePageBytes(const std::u16string& text) {
+    if (text.empty()) return 0;
+    const std::vector<platform::WideChar> wide = sim::ToSeam(text);
+    return std::size_t(std::max(0, platform::WideToAnsi(wide.data(), int(text.size()), nullptr, 0)));
 }
 
 std::size_t CodePoints(std::string_view utf8) {

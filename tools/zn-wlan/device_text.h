@@ -48,6 +48,8 @@ std::u16string Wide(const std::string& utf8);
 // True when every character survives the device's code page: the text goes to narrow and
 // back unchanged.
 bool CodePageHolds(const std::u16string& text);
+// The bytes the text takes in the device's code page, without a terminator.
+std::size_t CodePageBytes(const std::u16string& text);
 
 // Characters, for lining up columns.
 std::size_t CodePoints(std::string_view utf8);

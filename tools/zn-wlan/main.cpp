@@ -115,7 +115,7 @@ int Main(int argc, char** argv) {
         return ReportRefusal(verb, refusal, options, warnings);
     }
     const std::string verb = line.verb();
-    if (line.deviceInit->parsed()) return InitFolderVerb(line.request.initDir, options, warnings);
+    if (line.deviceInit->parsed()) return InitFolderVerb(line.request.initDir, sim::CodePage(line.request.codePage), options, warnings);
     if (line.demo->parsed()) return RunDemo(options);
     if (line.world.parsed()) return line.world.run(line.request.deviceOption, options, warnings);
 

@@ -9,7 +9,8 @@
 
 namespace znwlan_cli {
 
-int InitFolderVerb(const std::filesystem::path& folder, const Options& options, const Warnings& warnings) {
+int InitFolderVerb(const std::filesystem::path& folder, sim::CodePage codePage, const Options& options,
+                   const Warnings& warnings) {
     const char* verb = "device init";
     std::error_code ignored;
     for (const char* file : {"registry.reg", "device.json"}) {
@@ -21,7 +22,7 @@ int InitFolderVerb(const std::filesystem::path& folder, const Options& options, 
     }
     std::string error;
     // The device is made and written; nothing runs on it, so no device time passes.
-    if (!devicefolder::DeviceFolder::Init(folder, &error)) {
+    if (!devicefolder::DeviceFolder::Init(folder, &error, nullptr, codePage)) {
         Refusal refusal;
         refusal.status = ExitStatus::Unwritten;
         refusal.error = error;
@@ -32,6 +33,7 @@ int InitFolderVerb(const std::filesystem::path& folder, const Options& options, 
     made.text = "made a fresh handheld in " + folder.string() + "\nuse it with: zn-wlan --device " + word +
                 " status   (or: export ZN_WLAN_DEVICE=" + word + ")";
     made.data["device"] = folder.string();
+    made.data["codePage"] = uint32_t(codePage);
     return Report(verb, made, 0, options, warnings);
 }
 

@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "outcome.h"
+#include "sim/code_page.h"
 
 namespace znwlan_cli {
 
-int InitFolderVerb(const std::filesystem::path& folder, const Options& options, const Warnings& warnings);
+int InitFolderVerb(const std::filesystem::path& folder, sim::CodePage codePage, const Options& options,
+                   const Warnings& warnings);
 
 }  // namespace znwlan_cli

@@ -50,10 +50,12 @@ void NarrowToInterface(const char* text, WideChar* wide, std::size_t units) {
     if (units == 0) return;
     std::size_t length = std::strlen(text);
     if (length >= units) length = units - 1;
-    // Windows-1252 and the other single-byte code pages give one unit per byte, so the
-    // cut text always fits with its terminator.
-    if (length > 0 && platform::AnsiToWide(text, int(length), wide, int(units)) == 0) length = 0;
-    wide[length] = 0;
+    // No code page gives more units than bytes, so the cut text always fits with its
+    // terminator; a double-byte one gives fewer, and the text ends where the conversion
+    // ended, or the caller's own units would show before the terminator.
+    int converted = 0;
+    if (length > 0) converted = platform::AnsiToWide(text, int(length), wide, int(units));
+    wide[converted] = 0;
 }
 
 }  // namespace znwlan

@@ -23,7 +23,7 @@ const std::size_t kInterfaceNameBytes = 33;
 bool InterfaceNameToNarrow(const WideChar* name, char (&narrow)[kInterfaceNameBytes]);
 
 // Converts a narrow string, terminator included, into `units` wide units. A text that does
-// not fit is cut to units - 1 characters with its terminator kept.
+// not fit is cut to units - 1 bytes with its terminator kept.
 void NarrowToInterface(const char* text, WideChar* wide, std::size_t units);
 
 }  // namespace znwlan

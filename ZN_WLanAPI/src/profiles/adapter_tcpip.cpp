@@ -42,17 +42,26 @@ void SetPair(platform::RegKey key, const char* name, const WideChar (&first)[N],
     platform::RegSetValue(key, WideName(name), platform::kRegMultiSz, list, uint32_t(2 * (a + b + 5)));
 }
 
+void SetEnableDhcp(platform::RegKey key, int32_t enable) {
+    uint8_t word[4];
+    StoreLe32(word, uint32_t(enable));
+    platform::RegSetValue(key, WideName("EnableDHCP"), platform::kRegDword, word, sizeof word);
+}
+
+// The adapter's TCP/IP key is the network stack's: it is opened, never created.
+bool OpenAdapterKey(platform::RegKey* key) {
+    const char* keyPath = ReadModuleKind() == 2 ? "Comm\\SDCSD30AG1\\Parms\\TcpIp" : "Comm\\SDCSD40N1\\Parms\\TcpIp";
+    return platform::RegOpenKey(WideName(keyPath), platform::KeyAccess::All, key) == platform::kSuccess;
+}
+
 }  // namespace
 
 const char* RadioAdapterName() { return ReadModuleKind() == 2 ? "SDCSD30AG1" : "SDCSD40N1"; }
 
 void WLAN_IpConfigStaticSetting(const StaticIpConfig& entry) {
-    const char* keyPath = ReadModuleKind() == 2 ? "Comm\\SDCSD30AG1\\Parms\\TcpIp" : "Comm\\SDCSD40N1\\Parms\\TcpIp";
     platform::RegKey key;
-    if (platform::RegOpenKey(WideName(keyPath), platform::KeyAccess::All, &key) != platform::kSuccess) return;
-    uint8_t word[4];
-    StoreLe32(word, uint32_t(entry.DHCPenable));
-    platform::RegSetValue(key, WideName("EnableDHCP"), platform::kRegDword, word, sizeof word);
+    if (!OpenAdapterKey(&key)) return;
+    SetEnableDhcp(key, entry.DHCPenable);
     SetText(key, "IpAddress", entry.IPv4addr);
     SetText(key, "SubnetMask", entry.SubnetMask);
     SetText(key, "DefaultGateway", entry.Gateway);
@@ -61,6 +70,13 @@ void WLAN_IpConfigStaticSetting(const StaticIpConfig& entry) {
     DebugPrintValue("---->[WLAN_IpConfigStaticSetting] staticIp : ", address, "\r\n");
     SetPair(key, "DNS", entry.DNS1, entry.DNS2);
     SetPair(key, "WINS", entry.WINS1, entry.WINS2);
+    platform::RegCloseKey(key);
+}
+
+void WLAN_IpConfigDhcpSetting() {
+    platform::RegKey key;
+    if (!OpenAdapterKey(&key)) return;
+    SetEnableDhcp(key, 1);
     platform::RegCloseKey(key);
 }
 

@@ -11,6 +11,9 @@ const char* RadioAdapterName();
 
 // Writes the entry into the adapter's TCP/IP key (which must exist); nothing is reported.
 void WLAN_IpConfigStaticSetting(const StaticIpConfig& entry);
+// Switches the adapter back to DHCP: "EnableDHCP" 1 in its TCP/IP key (which must exist),
+// the static address values left as they are, for the stack ignores them then.
+void WLAN_IpConfigDhcpSetting();
 // Asks the NDIS layer through "NDS0:" to rebind the radio's adapter; nothing is reported.
 void WLAN_RebindAdapter();
 

@@ -33,15 +33,25 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ActiveConfig(const ZNWCHAR* profileName
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
     if (profileName == NULL) return RADIO_FAIL;
     char narrow[kNameBytes];
-    if (!NarrowName(profileName, narrow)) return RADIO_BAD_NAME;
+    // The pause is taken for every name, one that names no profile included.
+    if (!NarrowName(profileName, narrow)) {
+        platform::Sleep(100);
+        return RADIO_BAD_NAME;
+    }
 
     StaticIpConfig setting;
     std::memset(&setting, 0, sizeof setting);
-    // A DHCP entry, or none, leaves the adapter's key as it is: it is not switched back.
+    // Each profile brings its own setting: a DHCP entry switches the adapter back to DHCP,
+    // or it would keep the static address of the profile before on another network. No
+    // entry at all leaves the adapter's key as it is.
     WideChar tableName[33];
     StaticIpProfileName(narrow, tableName);
-    if (WLAN_FindStaticIpConfig(tableName, &setting) && setting.DHCPenable == 0)
-        WLAN_IpConfigStaticSetting(setting);
+    if (WLAN_FindStaticIpConfig(tableName, &setting)) {
+        if (setting.DHCPenable == 0)
+            WLAN_IpConfigStaticSetting(setting);
+        else
+            WLAN_IpConfigDhcpSetting();
+    }
     platform::Sleep(100);
     const RadioResult activated = ActivateRadioConfig(narrow);
     if (activated != RADIO_SUCCESS) return activated;
@@ -65,12 +75,14 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetAllConfigName(int32_t* count, Config
     ExportCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
-    if (count == NULL || names == NULL) return RADIO_FAIL;
+    if (count == NULL) return RADIO_FAIL;
     ZNWLAN_COMPILE_CHECK(sizeof(RadioConfig) * 20 < 16 * 1024, profile_list_fits_the_stack);
     RadioConfig profiles[20];
     std::memset(profiles, 0, sizeof profiles);
     int32_t listed = 0;
     ListRadioConfigs(profiles, &listed);
+    // A caller may ask for the count alone: a list is needed only for names to write.
+    if (listed > 0 && names == NULL) return RADIO_FAIL;
     *count = listed;
     for (int32_t i = 0; i < listed && i < 20; ++i)
         NarrowToInterface(profiles[i].ConfigName, names->names[i], kNameUnits);

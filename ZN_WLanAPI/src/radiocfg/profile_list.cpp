@@ -139,8 +139,9 @@ RadioResult GetActiveRadioConfig(int32_t* index, char* name) {
     if (name != NULL) {
         if (active == 0) {
             std::memcpy(name, kThirdPartyName, sizeof kThirdPartyName);
-        } else if (active >= kFirstProfile && active <= kLastProfile) {
-            // Only a profile key: a stray index must not name GlobalConfig or the default profile.
+        } else {
+            // Any other index names the key it maps to: 100 the default profile's, -1
+            // GlobalConfig's, 21 a Config21 that the driver may have left.
             char stored[kNameBytes];
             if (ReadName(active, stored)) std::memcpy(name, stored, kNameBytes);
         }
