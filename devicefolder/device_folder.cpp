@@ -387,6 +387,7 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
     sim::Device& device = *device_;
     RuntimeFile runtime;
     std::vector<uint8_t> registryFile;
+    uint64_t changes = 0;  // the registry's change count that registryFile holds
     // What the next program could not read back is not written, and this program forgets it
     // too: the next span reads the folder again.
     auto tooLarge = [&](const std::string& why) {
@@ -400,7 +401,10 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
         // Kept until the folder is read again: no later save of this span may keep the rest.
         if (registryFull_) return tooLarge("no room for the change: it would make the file larger");
         runtime.state = CaptureRuntime(device);
-        const bool registryChanged = device.registry.changeCount != savedChanges_;
+        // Read with the state it counts: a clock action of another thread may change the
+        // registry as soon as the kernel lock goes, and that change is not in this save.
+        changes = device.registry.changeCount;
+        const bool registryChanged = changes != savedChanges_;
         if (!registryChanged &&
             (runtime.state == savedState_ || (!clockCounts && SameBesidesTheClock(runtime.state, savedState_))))
             return true;
@@ -416,7 +420,7 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
     if (!WriteFileAtomically(dir_ / kRuntimeFile, Bytes(FormatRuntimeJson(runtime)), error)) return false;
     if (!registryFile.empty() && !WriteFileAtomically(dir_ / kRegistryFile, registryFile, error)) return false;
     seen_ = identify();
-    savedChanges_ = device.registry.changeCount;
+    savedChanges_ = changes;
     savedDigest_ = runtime.registry;
     savedState_ = runtime.state;
     if (!registryFile.empty()) {
