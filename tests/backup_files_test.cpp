@@ -8,6 +8,7 @@
 #include <set>
 
 #include "driver/global_settings.h"
+#include "portable/backup_layout.h"
 #include "profiles/static_ip_table.h"
 #include "radiocfg/profile_list.h"
 #include "support/handheld.h"
@@ -27,15 +28,14 @@ constexpr const char* kTcpIpKey = "Comm\\SDCSD40N1\\Parms\\TcpIp";
 constexpr const char* kConnectLine = "----> [ZNAPIWLAN_ConnectAP] \r\n";
 constexpr uint32_t kApplyConfig = 0xFFFEDA40;
 
-// Where things lie in the first file.
-constexpr std::size_t kSummitBytes = 12890;
-constexpr std::size_t kThirdPartyAt = 393;
-constexpr std::size_t kCountAt = 426;
-constexpr std::size_t kProfilesAt = 430;
-constexpr std::size_t kProfileBytes = 623;
-constexpr std::size_t kStaticBytes = 7860;
-constexpr std::size_t kStaticRecordBytes = 393;
-constexpr std::size_t kEntryBytes = 300;
+using backuplayout::kCountAt;
+using backuplayout::kEntryBytes;
+using backuplayout::kProfileBytes;
+using backuplayout::kProfilesAt;
+using backuplayout::kStaticBytes;
+using backuplayout::kStaticRecordBytes;
+using backuplayout::kSummitBytes;
+using backuplayout::kThirdPartyAt;
 
 std::string ProfileKey(int n) {
     char buffer[64];

@@ -12,6 +12,7 @@
 
 #include "devicefolder/reg_file.h"
 #include "portable/profile_input.h"
+#include "portable/backup_layout.h"
 #include "support/cli_process.h"
 #include "support/handheld.h"
 #include "support/radio_records.h"
@@ -77,14 +78,14 @@ constexpr const char* kAdminPassword = "admin-default";
 
 // ---- The stored layouts -------------------------------------------------------------
 
-constexpr std::size_t kSummitBytes = 12890;
+using backuplayout::kCountAt;
+using backuplayout::kEntryBytes;
+using backuplayout::kProfileBytes;
+using backuplayout::kProfilesAt;
+using backuplayout::kStaticBytes;
+using backuplayout::kStaticRecordBytes;
+using backuplayout::kSummitBytes;
 constexpr std::size_t kAdminLengthAt = 169;  // within the global settings
-constexpr std::size_t kCountAt = 426;
-constexpr std::size_t kProfilesAt = 430;
-constexpr std::size_t kProfileBytes = 623;
-constexpr std::size_t kStaticBytes = 7860;
-constexpr std::size_t kStaticRecordBytes = 393;
-constexpr std::size_t kEntryBytes = 300;
 
 void PutText(Bytes& bytes, std::size_t at, const std::string& text) { std::copy(text.begin(), text.end(), bytes.begin() + at); }
 

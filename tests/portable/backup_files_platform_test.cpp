@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "portable/backup_layout.h"
 #include "portable/platform_test.h"
 #include "portable/profile_input.h"
 
@@ -26,13 +27,13 @@ constexpr const char16_t* kStaticIpFile = u"\\Nand\\ZN_staticIP.cfg";
 constexpr const char16_t* kGlobalConfig = u"Comm\\SDCCF10G1\\Parms\\Configs\\GlobalConfig";
 constexpr const char16_t* kThirdPartyConfig = u"Comm\\SDCCF10G1\\Parms\\Configs\\ThirdPartyConfig";
 
-constexpr std::size_t kThirdPartyAt = 393;
-constexpr std::size_t kCountAt = 426;
-constexpr std::size_t kProfilesAt = 430;
-constexpr std::size_t kProfileBytes = 623;
-constexpr std::size_t kSummitBytes = 12890;
-constexpr std::size_t kStaticRecordBytes = 393;
-constexpr std::size_t kStaticIpBytes = 7860;
+using backuplayout::kCountAt;
+using backuplayout::kProfileBytes;
+using backuplayout::kProfilesAt;
+using backuplayout::kStaticBytes;
+using backuplayout::kStaticRecordBytes;
+using backuplayout::kSummitBytes;
+using backuplayout::kThirdPartyAt;
 
 void PutLe32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = uint8_t(value >> (8 * i));
@@ -134,7 +135,7 @@ TEST_F(BackupFilesOnPlatform, ExportOfAnEmptyRegistryWritesTheDefaults) {
     EXPECT_EQ(Le32At(*summit, 0), 2346u);   // Frag
     EXPECT_EQ(Le32At(*summit, 4), 2347u);   // RTS
     EXPECT_EQ(Le32At(*summit, 52), 1u);     // RadioState
-    EXPECT_EQ(FileBytes(kStaticIpFile), std::vector<uint8_t>(kStaticIpBytes, 0));
+    EXPECT_EQ(FileBytes(kStaticIpFile), std::vector<uint8_t>(kStaticBytes, 0));
     // Reading the settings wrote none of them.
     EXPECT_FALSE(KeyExists(u"Comm"));
 }
@@ -159,7 +160,7 @@ TEST_F(BackupFilesOnPlatform, ExportThenImportRestoresTheConfiguration) {
 
     const auto staticIp = FileBytes(kStaticIpFile);
     ASSERT_TRUE(staticIp);
-    ASSERT_EQ(staticIp->size(), kStaticIpBytes);
+    ASSERT_EQ(staticIp->size(), kStaticBytes);
     EXPECT_EQ(WideAt(*staticIp, kStaticRecordBytes), u"Lager");
     EXPECT_EQ(Le32At(*staticIp, kStaticRecordBytes + 68), 0u);  // DHCPenable
     EXPECT_EQ(WideAt(*staticIp, kStaticRecordBytes + 72), u"10.0.0.50");
@@ -216,7 +217,7 @@ TEST_F(BackupFilesOnPlatform, ImportWithoutAUsableFirstFileChangesNothing) {
     };
     ASSERT_EQ(ZNAPIWLAN_Init(), 1);
     // A static file is there, but the import never gets as far as reading it.
-    PutFile(kStaticIpFile, std::vector<uint8_t>(kStaticIpBytes, 0));
+    PutFile(kStaticIpFile, std::vector<uint8_t>(kStaticBytes, 0));
     for (const Case& c : cases) {
         platform::FileDelete(portable::Seam(kSummit));
         if (c.content != nullptr) PutFile(kSummit, *c.content);
