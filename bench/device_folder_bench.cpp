@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "devicefolder/device_folder.h"
+#include "devicefolder/device_host.h"
 #include "support/temp_folder.h"
 #include "twenty_profiles.h"
 
@@ -13,13 +14,11 @@ namespace {
 using devicefolder::DeviceFolder;
 using znwlan_bench::Require;
 
-DeviceFolder* shared = nullptr;
-
 // A folder written from the 20-profile handheld, with the exports bracketed as a program on
 // it has them.
 struct TwentyProfileFolder {
     testsupport::TempFolder temp;
-    std::unique_ptr<DeviceFolder> folder;
+    std::unique_ptr<devicefolder::DeviceHost> host;
 
     TwentyProfileFolder() {
         std::string error;
@@ -32,16 +31,10 @@ struct TwentyProfileFolder {
             ++writer->device().registry.changeCount;
             Require(writer->leave(&error), "saving the 20 profiles");
         }
-        folder = DeviceFolder::Open(temp / "handheld", &error);
-        Require(folder != nullptr, "DeviceFolder::Open");
-        shared = folder.get();
-        sim::SetCurrent(&folder->device());
-        sim::SetExportBrackets({[] { return shared->enter(nullptr); }, [] { shared->leave(nullptr); }});
+        host = std::make_unique<devicefolder::DeviceHost>(temp / "handheld");
+        Require(host->open(&error), "opening the folder");
+        host->install();
         Require(ZNAPIWLAN_Init() == 1, "ZNAPIWLAN_Init");
-    }
-    ~TwentyProfileFolder() {
-        sim::SetExportBrackets({});
-        sim::SetCurrent(nullptr);
     }
 };
 

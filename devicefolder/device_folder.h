@@ -22,15 +22,12 @@
 #include <mutex>
 #include <string>
 
+#include "devicefolder/folder_fault.h"
 #include "devicefolder/program_mutexes.h"
 #include "devicefolder/runtime_state.h"
 #include "sim/device.h"
 
 namespace devicefolder {
-
-// Why a folder could not be used: it is missing or damaged, or another program kept it past
-// the busy timeout.
-enum class FolderFault { None, Unusable, Busy };
 
 // How long a program waits for a folder that another program holds: ZN_WLAN_BUSY_TIMEOUT in
 // milliseconds, 10 s when unset or not a number; 0 does not wait at all.

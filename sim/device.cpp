@@ -8,10 +8,7 @@ namespace sim {
 namespace {
 
 std::atomic<Device*> current{nullptr};
-std::atomic<DeviceProvider> provider{nullptr};
-std::atomic<bool (*)()> startExport{nullptr};
-std::atomic<void (*)()> finishExport{nullptr};
-std::atomic<void (*)(const std::function<void()>&)> blockingCall{nullptr};
+std::atomic<Host*> host{nullptr};
 thread_local int exportsOfThisThread = 0;  // started and not finished, nested ones included
 
 std::filesystem::path MakeTemporaryRoot() {
@@ -102,37 +99,38 @@ DeviceNode* Device::node(std::u16string_view name) {
 
 Device& Current() {
     if (Device* device = current.load()) return *device;
-    if (DeviceProvider p = provider.load()) return p();
+    if (Host* h = host.load()) return h->device();
     std::fputs("zn-wlan: no simulated handheld is in use\n", stderr);
     std::abort();
 }
 
 void SetCurrent(Device* device) { current.store(device); }
-void SetProvider(DeviceProvider p) { provider.store(p); }
-void SetExportBrackets(ExportBrackets brackets) {
-    startExport.store(brackets.start);
-    finishExport.store(brackets.finish);
-    blockingCall.store(brackets.block);
-}
+void SetHost(Host* h) { host.store(h); }
 
 // A thread outside every export holds nothing of the device (waiting for the lock of the
 // profile list before its export begins, say): its blocking calls give nothing up.
 void BlockingCall(const std::function<void()>& wait) {
-    auto block = blockingCall.load();
-    if (block != nullptr && exportsOfThisThread > 0) block(wait);
+    Host* h = host.load();
+    if (h != nullptr && exportsOfThisThread > 0) h->blockingCall(wait);
     else wait();
 }
 
+void Sleep(uint32_t milliseconds) {
+    Clock& clock = Current().clock;
+    if (clock.realTime) BlockingCall([&] { clock.sleep(milliseconds); });
+    else clock.sleep(milliseconds);
+}
+
 bool StartExport() {
-    auto start = startExport.load();
-    const bool started = start == nullptr || start();
+    Host* h = host.load();
+    const bool started = h == nullptr || h->startExport();
     if (started) ++exportsOfThisThread;
     return started;
 }
 
 void FinishExport() {
     --exportsOfThisThread;
-    if (auto finish = finishExport.load()) finish();
+    if (Host* h = host.load()) h->finishExport();
 }
 
 }  // namespace sim

@@ -71,26 +71,36 @@ void InstallDefaultKeys(Registry& registry);
 // Its network stack's adapters: the radio's, with no address yet.
 std::vector<NetworkStack::Adapter> DefaultAdapters();
 
-// The device the platform calls go to. Tests set it per test; with none set, the
-// provider (when one is installed) supplies one.
+// The host of a process whose handheld lives outside it (a device folder): the device the
+// platform calls go to when none is set, and the brackets of every export. startExport brings
+// the device up to date and says whether it can be used at all, finishExport keeps what the
+// export changed, and blockingCall runs a blocking call of an export (a wait that lasts real
+// time) with the device given up to other programs meanwhile. Without a host every export may
+// go on, and a blocking call just waits.
+class Host {
+public:
+    virtual Device& device() = 0;
+    virtual bool startExport() = 0;
+    virtual void finishExport() = 0;
+    virtual void blockingCall(const std::function<void()>& wait) = 0;
+
+protected:
+    ~Host() = default;
+};
+
+// The device the platform calls go to: the one set (tests set it per test), else the host's.
 Device& Current();
 void SetCurrent(Device* device);
-using DeviceProvider = Device& (*)();
-void SetProvider(DeviceProvider provider);
-// A handheld kept outside the process (a device folder) brackets every export: start brings
-// it up to date and says whether it can be used at all, finish keeps what the export
-// changed, and block runs a blocking call of an export (a sleep) with the device given up to
-// other programs meanwhile. Without brackets every export may go on.
-struct ExportBrackets {
-    bool (*start)() = nullptr;
-    void (*finish)() = nullptr;
-    void (*block)(const std::function<void()>& wait) = nullptr;
-};
-void SetExportBrackets(ExportBrackets brackets);
+// At most one host at a time; nullptr removes it.
+void SetHost(Host* host);
 bool StartExport();
 void FinishExport();
 // Every platform call that blocks goes through here.
 void BlockingCall(const std::function<void()>& wait);
+// The platform's Sleep on the current device. A virtual clock's sleep takes no real time:
+// nobody waits for it, so the export keeps the device (and its folder) through it. On a
+// real-time clock it is a blocking call, and other programs run meanwhile.
+void Sleep(uint32_t milliseconds);
 
 class UseDevice {
 public:

@@ -91,11 +91,9 @@ void DeviceClose(DeviceHandle handle) {
 }
 
 // Neither holds the kernel lock while it waits or dispatches: other threads run meanwhile,
-// and a window procedure may call the library again. A sleep blocks: other programs run too.
-// A dispatch only peeks at the queue and never waits.
-void Sleep(uint32_t milliseconds) {
-    sim::BlockingCall([milliseconds] { sim::Current().clock.sleep(milliseconds); });
-}
+// and a window procedure may call the library again. A dispatch only peeks at the queue and
+// never waits.
+void Sleep(uint32_t milliseconds) { sim::Sleep(milliseconds); }
 bool DispatchOnePendingMessage() { return sim::Current().messages.dispatchOne(); }
 
 int AnsiToWide(const char* source, int sourceLength, WideChar* destination, int destinationUnits) {

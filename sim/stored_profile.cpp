@@ -105,6 +105,11 @@ std::optional<StoredProfile> ReadStoredProfile(const Registry& registry, int32_t
     profile.clientName = NarrowValue(registry, key, "ClientName");
     profile.eapType = int32_t(registry.dword(key, "EAPType").value_or(0));
     profile.wepType = registry.dword(key, "WEPType").value_or(0);
+    profile.txPower = int32_t(registry.dword(key, "TxPower").value_or(0));
+    profile.authType = int32_t(registry.dword(key, "AuthType").value_or(0));
+    profile.powerSave = int32_t(registry.dword(key, "PowerSave").value_or(0));
+    profile.bitRate = int32_t(registry.dword(key, "BitRate").value_or(0));
+    profile.radioMode = int32_t(registry.dword(key, "RadioMode").value_or(0));
     profile.preSharedKeyBlock = ReadBlock(registry, key, "Save3", znwlan::kSeedSave3);
     profile.wepKeyBlock = ReadBlock(registry, key, "Save4", znwlan::kSeedSave4);
     return profile;

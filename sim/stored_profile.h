@@ -21,6 +21,8 @@ struct StoredProfile {
     std::string clientName;  // "ClientName"
     int32_t eapType = 0;     // "EAPType"
     uint32_t wepType = 0;    // "WEPType"; missing: an open network
+    // What the radio is set to with it; 0 when missing.
+    int32_t txPower = 0, authType = 0, powerSave = 0, bitRate = 0, radioMode = 0;
     // "Save3" and "Save4" unscrambled; all zero when not stored as 128 bytes.
     std::array<uint8_t, 128> preSharedKeyBlock{};
     std::array<uint8_t, 128> wepKeyBlock{};

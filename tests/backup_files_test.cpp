@@ -8,7 +8,7 @@
 #include <set>
 
 #include "driver/global_settings.h"
-#include "portable/backup_layout.h"
+#include "devicefolder/backup_layout.h"
 #include "profiles/static_ip_table.h"
 #include "radiocfg/profile_list.h"
 #include "support/handheld.h"

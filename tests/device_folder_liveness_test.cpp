@@ -1,22 +1,29 @@
-// A folder that no stalled program can hang: an export gives the folder up in its sleeps and
-// takes it back with what others changed meanwhile, and a program that finds it held waits at
-// most the busy timeout, then fails with one line naming the holder.
+// A folder that no stalled program can hang: an export gives the folder up in its blocking calls
+// and takes it back with what others changed meanwhile, and a program that finds it held waits
+// at most the busy timeout, then fails with one line naming the holder. A sleep on the virtual
+// clock lasts no real time and blocks nobody: the export keeps the folder through it.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
+#include <functional>
+#include <optional>
+#include <map>
 #include <regex>
 #include <string>
 
 #include "ZN_WLanAPI.h"
 #include "devicefolder/atomic_file.h"
 #include "devicefolder/device_folder.h"
+#include "devicefolder/device_host.h"
 #include "platform/platform.h"
 #include "support/cli_process.h"
 #include "support/folder_contents.h"
+#include "support/handheld.h"
 #include "support/loaded_library.h"
 #include "support/temp_folder.h"
 
@@ -156,6 +163,62 @@ TEST(FolderLiveness, ASleepInsideAnExportLetsOtherProgramsInAndCatchesUpWithThem
     auto next = DeviceFolder::Open(dir, &error);
     ASSERT_TRUE(next) << error;
     EXPECT_EQ(next->device().registry.dword("QARN\\WirelessPower", "WLANPower"), 7u);
+}
+
+// The platform's Sleep is a blocking call only where it lasts real time.
+TEST(FolderLiveness, OnlyARealTimeSleepIsABlockingCall) {
+    struct CountingHost final : sim::Host {
+        sim::Device handheld;
+        int blockingCalls = 0;
+        sim::Device& device() override { return handheld; }
+        bool startExport() override { return true; }
+        void finishExport() override {}
+        void blockingCall(const std::function<void()>& wait) override {
+            ++blockingCalls;
+            wait();
+        }
+    } host;
+    sim::SetHost(&host);
+    ASSERT_TRUE(sim::StartExport());
+    sim::Sleep(250);
+    EXPECT_EQ(host.blockingCalls, 0);
+    EXPECT_EQ(host.handheld.clock.now(), 250u);
+    host.handheld.clock.realTime = true;
+    sim::Sleep(1);
+    EXPECT_EQ(host.blockingCalls, 1);
+    sim::FinishExport();
+    sim::SetHost(nullptr);
+}
+
+// An export that sleeps between its changes (a reconnect switches the radio off, waits, and on
+// again) writes each file of the folder once, as it ends.
+TEST(FolderLiveness, AnExportThatSleepsRewritesEachFileOnce) {
+    TempFolder temp;
+    const fs::path dir = temp / "handheld";
+    ASSERT_TRUE(DeviceFolder::Init(dir, nullptr));
+    std::optional<devicefolder::DeviceHost> host(std::in_place, dir);
+    ASSERT_TRUE(host->open(nullptr));
+    host->install();
+    testsupport::ResetLibraryForLoad();
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    const uint64_t before = host->device().clock.now();
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.c_str(), IN_MOVED_TO), 0);
+    EXPECT_EQ(ZNAPIWLAN_RadioReconnect(), RADIO_SUCCESS);
+    EXPECT_GT(host->device().clock.now(), before);  // it slept
+    std::map<std::string, int> rewrites;
+    alignas(inotify_event) char events[8192];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0) ++rewrites[event->name];
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    host.reset();
+    EXPECT_EQ(rewrites, (std::map<std::string, int>{{"registry.reg", 1}, {"runtime.json", 1}}));
 }
 
 TEST(FolderLiveness, ASpanThatCannotTakeTheFolderBackAfterASleepKeepsNothingAndSaysWhy) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "devicefolder/device_folder.h"
+#include "devicefolder/device_host.h"
 #include "devicefolder/reg_file.h"
 #include "devicefolder/runtime_state.h"
 #include "portable/profile_input.h"
@@ -502,23 +504,21 @@ TEST(SharedFolder, ThreadsOfOneProgramCallEveryExportAtOnce) {
     });
 }
 
-DeviceFolder* bracketed = nullptr;
-
 // A window procedure that calls the library while a reconnect waits is inside that export's
 // span: it shares the hold of the lock instead of waiting for it.
 TEST(SharedFolder, WindowProcedureCallingTheLibraryDuringAReconnectSharesTheLock) {
     TempFolder temp;
-    auto folder = DeviceFolder::Init(temp / "handheld", nullptr);
-    ASSERT_TRUE(folder);
-    bracketed = folder.get();
-    sim::SetExportBrackets({[] { return bracketed->enter(nullptr); }, [] { bracketed->leave(nullptr); }});
-    sim::UseDevice use(folder->device());
+    ASSERT_TRUE(DeviceFolder::Init(temp / "handheld", nullptr));
+    std::optional<devicefolder::DeviceHost> host(std::in_place, temp / "handheld");
+    ASSERT_TRUE(host->open(nullptr));
+    host->install();
+    sim::Device& device = host->device();
     testsupport::ResetLibraryForLoad();
     ASSERT_EQ(ZNAPIWLAN_Init(), 1);
 
     std::vector<int32_t> results;
     void* const window = reinterpret_cast<void*>(0x1234);
-    folder->device().messages.setWindowProcedure(window, [&](const sim::Message&) {
+    device.messages.setWindowProcedure(window, [&](const sim::Message&) {
         CurrentApInfo ap{};
         results.push_back(ZNAPIWLAN_GetCurrentAPInfo(&ap));
         results.push_back(ZNAPIWLAN_SetPower(8));
@@ -527,10 +527,10 @@ TEST(SharedFolder, WindowProcedureCallingTheLibraryDuringAReconnectSharesTheLock
         results.push_back(ZNAPIWLAN_AddConfig(u"Desk", &input));
         return intptr_t(0);
     });
-    folder->device().messages.postToCurrentThread({window, 0x8001, 0, 0});
+    device.messages.postToCurrentThread({window, 0x8001, 0, 0});
     EXPECT_EQ(ZNAPIWLAN_RadioReconnect(), RADIO_SUCCESS);
     EXPECT_EQ(results, (std::vector<int32_t>{RADIO_SUCCESS, 1, RADIO_SUCCESS}));
-    sim::SetExportBrackets({});
+    host.reset();
     EXPECT_EQ(SavedRegistry(temp / "handheld").dword("QARN\\WirelessPower", "WLANPower"), 8u);
     EXPECT_EQ(ProfileNames(SavedRegistry(temp / "handheld")), std::vector<std::string>{"Desk"});
 }

@@ -12,7 +12,7 @@
 
 #include "devicefolder/reg_file.h"
 #include "portable/profile_input.h"
-#include "portable/backup_layout.h"
+#include "devicefolder/backup_layout.h"
 #include "support/cli_process.h"
 #include "support/handheld.h"
 #include "support/radio_records.h"

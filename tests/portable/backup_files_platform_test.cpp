@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "portable/backup_layout.h"
+#include "devicefolder/backup_layout.h"
 #include "portable/platform_test.h"
 #include "portable/profile_input.h"
 

@@ -4,7 +4,7 @@
 
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
-#include "sim/code_page.h"
+#include "devicefolder/device_admin.h"
 
 namespace znwlan_cli {
 namespace {

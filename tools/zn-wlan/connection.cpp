@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "ZN_WLanAPI.h"
-#include "device_session.h"
 #include "device_text.h"
-#include "devicefolder/world_admin.h"
-#include "driver/global_settings.h"
 #include "profile_records.h"
 #include "verbs.h"
 
@@ -60,8 +57,7 @@ std::string RetryWith(const std::string& ssid, sim::Security security) {
 
 // An access point that turned the radio away before it associated, as the driver tells it.
 bool ExplainRefusal(const Target& target, Outcome& outcome) {
-    devicefolder::JoinReport report;
-    BetweenExports([&](sim::Device& device) { report = devicefolder::LastJoin(device); });
+    const deviceadmin::JoinReport report = deviceadmin::LastJoin();
     if (report.ssid != target.ssid || !report.answering) return false;
     if (report.outcome == sim::JoinOutcome::SecurityMismatch) {
         outcome.error = "the access point for SSID " + target.ssid + " requires " + SecurityAsked(*report.answering) +
@@ -104,23 +100,16 @@ void Explain(const Connection& c, const Target& target, uint64_t waitedMs, Outco
 
 }  // namespace
 
-bool RadioSwitchedOn() {
-    znwlan::GlobalSettings settings;
-    std::memset(&settings, 0, sizeof settings);
-    BetweenExports([&](sim::Device&) { znwlan::GetGlobalSettings(&settings); });
-    return settings.RadioState.get() != 0;
-}
-
 Connection ReadConnection() {
     CurrentApInfo info{};
     Connection c;
     c.result = ZNAPIWLAN_GetCurrentAPInfo(&info);
-    c.radioOn = RadioSwitchedOn();
+    c.radioOn = deviceadmin::RadioSwitchedOn();
     if (c.result != RADIO_SUCCESS) return c;
-    c.adapter = ReadAdapterSettings();
+    c.adapter = deviceadmin::ReadAdapterSettings();
     c.state = FromWide(info.statusText);
     c.profile = FromWide(info.profileName);
-    if (auto profile = FindProfile(c.profile)) c.ssid = FromCodePage(profile->record.SSID);
+    if (auto profile = FindProfile(c.profile)) c.ssid = FromCodePage(profile->ssid);
     c.clientMac = MacText(info.clientMac);
     c.clientIp = IpText(info.clientIp);
     c.apMac = MacText(info.apMac);
@@ -180,23 +169,19 @@ std::string ConnectionText(const Connection& c) {
     return text;
 }
 
-Outcome AwaitConnection(sim::Device& device, Outcome outcome, const Target& target, const WaitSetting& wait,
-                        const std::string& connected) {
+Outcome AwaitConnection(Outcome outcome, const Target& target, const WaitSetting& wait, const std::string& connected) {
     if (!wait.enabled) return WithConnection(std::move(outcome));
-    const uint64_t started = device.clock.now();
+    const uint64_t started = deviceadmin::DeviceTime();
     Connection c = ReadConnection();
     // A radio that is off will not get there by waiting.
-    while (!Reached(c, target) && c.radioOn && device.clock.now() - started < wait.milliseconds) {
-        const uint64_t left = wait.milliseconds - (device.clock.now() - started);
-        // The radio's time passes as it does during an export's sleep: in a span, so that the
-        // supplicant's changes on the way are the folder's too, with the folder given up to
-        // other programs while it passes.
-        BetweenExports([&](sim::Device& d) {
-            sim::BlockingCall([&] { d.clock.sleep(uint32_t(left < kPollMs ? left : kPollMs)); });
-        });
+    while (!Reached(c, target) && c.radioOn && deviceadmin::DeviceTime() - started < wait.milliseconds) {
+        const uint64_t left = wait.milliseconds - (deviceadmin::DeviceTime() - started);
+        // The radio's time passes as it does during an export's sleep, so that the
+        // supplicant's changes on the way are the folder's too.
+        deviceadmin::PassDeviceTime(uint32_t(left < kPollMs ? left : kPollMs));
         c = ReadConnection();
     }
-    const uint64_t waited = device.clock.now() - started;
+    const uint64_t waited = deviceadmin::DeviceTime() - started;
     outcome.data["connection"] = ConnectionJson(c);
     outcome.data["waitedMs"] = waited;
     if (Reached(c, target)) {

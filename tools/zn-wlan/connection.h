@@ -9,9 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "adapter_settings.h"
+#include "devicefolder/device_admin.h"
 #include "outcome.h"
-#include "sim/device.h"
 
 namespace znwlan_cli {
 
@@ -24,12 +23,10 @@ struct Connection {
     std::string clientMac, clientIp, apMac, apIp;
     std::array<int64_t, 7> driverValues{};
     bool hasAccessPoint = false;
-    AdapterSettings adapter;  // the adapter's TCP/IP settings: DHCP or static, mask, gateway, DNS
+    deviceadmin::AdapterSettings adapter;  // the adapter's TCP/IP settings: DHCP or static, mask, gateway, DNS
 };
 
 Connection ReadConnection();
-// What the radio's global settings say: RadioState is not 0.
-bool RadioSwitchedOn();
 // {"state", "radio", "profile", "ssid", "clientMac", "clientIp", "apMac", "apIp", "driverValues",
 //  "ipv4": {"dhcp", "mask", "gateway", "dns"}}
 nlohmann::json ConnectionJson(const Connection& connection);
@@ -50,8 +47,8 @@ struct Target {
 // adds "connection" and "waitedMs" to its data, and either `connected` and the connection
 // to its text, or NotConnected with the reason. A disabled wait reports the connection as
 // it is, unchecked.
-Outcome AwaitConnection(sim::Device& device, Outcome outcome, const Target& target, const WaitSetting& wait,
-                        const std::string& connected);
+Outcome AwaitConnection(Outcome outcome, const Target& target, const WaitSetting& wait,
+                      const std::string& connected);
 // Adds the connection as it is, unchecked: for a profile whose network the tool cannot know
 // (the ThirdPartyConfig settings) and for `radio off`.
 Outcome WithConnection(Outcome outcome);

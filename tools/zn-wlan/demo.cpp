@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "ZN_WLanAPI.h"
-#include "devicefolder/device_folder.h"
+#include "devicefolder/device_admin.h"
 #include "report.h"
 #include "verbs.h"
 
@@ -30,15 +30,13 @@ std::filesystem::path TemporaryFolder() {
 int RunDemo(const Options& options) {
     const std::filesystem::path folder = TemporaryFolder();
     std::string error;
-    std::unique_ptr<devicefolder::DeviceFolder> handheld =
-        folder.empty() ? nullptr : devicefolder::DeviceFolder::Init(folder / "handheld", &error);
+    std::unique_ptr<deviceadmin::Session> handheld;
+    if (!folder.empty() && deviceadmin::InitFolder(folder / "handheld", sim::CodePage::Windows1252, &error))
+        handheld = deviceadmin::Session::Open(folder / "handheld", &error);
     if (!handheld) {
         std::cerr << "zn-wlan demo: cannot make a temporary device: " << error << "\n";
         return Code(ExitStatus::Unwritten);
     }
-    // One program's tour: the device stays in this process's memory from step to step.
-    sim::Device* device = &handheld->device();
-    sim::UseDevice use(*device);
     Options stepOptions = options;
     stepOptions.showSecrets = false;
     stepOptions.verbose = true;  // the tour shows how much device time each step takes
@@ -57,14 +55,14 @@ int RunDemo(const Options& options) {
     office.key = "correct horse battery";
     const WaitSetting wait;
     const Step tour[] = {
-        {"connect", "connect ZN-Office --security wpa2-psk --key -", [&] { return Connect(*device, office, wait); }},
+        {"connect", "connect ZN-Office --security wpa2-psk --key -", [&] { return Connect(office, wait); }},
         {"status", "status", [] { return Status(); }},
         {"add", "add Desk --ssid ZN-Office --security wpa2-psk --key - --ip 10.0.0.50 --mask 255.255.255.0 --gateway 10.0.0.1 --dns 10.0.0.1,10.0.0.2",
          [&] { return Add("Desk", "ZN-Office", "wpa2-psk", office.key, desk); }},
         {"list", "list", [] { return List(); }},
-        {"activate", "activate Desk", [&] { return Activate(*device, {"Desk"}, wait); }},
+        {"activate", "activate Desk", [&] { return Activate({"Desk"}, wait); }},
         {"show", "show Desk", [] { return Show("Desk", false); }},
-        {"radio reconnect", "radio reconnect", [&] { return Radio(*device, "reconnect", wait); }},
+        {"radio reconnect", "radio reconnect", [&] { return Radio("reconnect", wait); }},
         {"export", "export", [] { return Export(); }},
         {"delete", "delete ZN-Office", [] { return Delete("ZN-Office"); }},
         {"list", "list", [] { return List(); }},
@@ -75,12 +73,12 @@ int RunDemo(const Options& options) {
     int failures = 0;
     nlohmann::json steps = nlohmann::json::array();
     const Warnings none;
-    const uint64_t tourStarted = device->clock.now();
+    const uint64_t tourStarted = deviceadmin::DeviceTime();
     for (const Step& step : tour) {
         if (!options.json) std::cout << "\n$ zn-wlan " << step.command << std::endl;
-        const uint64_t started = device->clock.now();
+        const uint64_t started = deviceadmin::DeviceTime();
         const Outcome outcome = step.run();
-        const uint64_t took = device->clock.now() - started;
+        const uint64_t took = deviceadmin::DeviceTime() - started;
         if (options.json) {
             nlohmann::json object = ReportObject(step.verb, outcome, took, none);
             object["command"] = std::string("zn-wlan ") + step.command;
@@ -93,7 +91,7 @@ int RunDemo(const Options& options) {
     const ExitStatus status = failures == 0 ? ExitStatus::Success : ExitStatus::Refused;
     if (options.json)
         std::cout << Dump({{"verb", "demo"}, {"ok", failures == 0}, {"exitStatus", Code(status)}, {"steps", steps},
-                           {"deviceTimeMs", device->clock.now() - tourStarted}})
+                           {"deviceTimeMs", deviceadmin::DeviceTime() - tourStarted}})
                   << std::endl;
     handheld.reset();
     std::error_code ignored;

@@ -4,21 +4,42 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/platform.h"
-#include "sim/registry.h"
+#include "devicefolder/device_admin.h"
 
 namespace znwlan_cli {
 
-std::string FromCodePage(const char* text, std::size_t bytes) {
-    const std::size_t length = strnlen(text, bytes);
-    if (length == 0) return {};
-    // No code page gives more units than bytes.
-    std::vector<platform::WideChar> wide(length);
-    const int units = platform::AnsiToWide(text, int(length), wide.data(), int(length));
-    return FromWide(sim::BoundedText(wide.data(), std::size_t(units)));
-}
+std::string FromCodePage(std::string_view text) { return FromWide(deviceadmin::WidenDeviceText(text)); }
 
-std::string FromWide(std::u16string_view text) { return sim::Utf16ToUtf8(text.substr(0, text.find(u'\0'))); }
+std::string FromWide(std::u16string_view text) {
+    text = text.substr(0, text.find(u'\0'));
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        const bool lead = c >= 0xD800 && c < 0xDC00;
+        if (lead && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
 
 std::string FromStoredWide(std::u16string_view text) {
     // A run of widened bytes is text in the code page: a double-byte character is two,
@@ -27,7 +48,7 @@ std::string FromStoredWide(std::u16string_view text) {
     std::string bytes;
     const auto convertBytes = [&] {
         if (bytes.empty()) return;
-        wide += Wide(FromCodePage(bytes.data(), bytes.size()));
+        wide += deviceadmin::WidenDeviceText(bytes);
         bytes.clear();
     };
     for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
@@ -80,21 +101,10 @@ std::optional<std::u16string> DecodeUtf8(std::string_view utf8) {
 std::u16string Wide(const std::string& utf8) { return DecodeUtf8(utf8).value_or(std::u16string()); }
 
 bool CodePageHolds(const std::u16string& text) {
-    if (text.empty()) return true;
-    std::vector<char> narrow(text.size() * 2 + 1);
-    const std::vector<platform::WideChar> wide = sim::ToSeam(text);
-    const int bytes = platform::WideToAnsi(wide.data(), int(text.size()), narrow.data(), int(narrow.size()));
-    if (bytes <= 0) return false;
-    std::vector<platform::WideChar> back(static_cast<std::size_t>(bytes));
-    const int units = platform::AnsiToWide(narrow.data(), bytes, back.data(), bytes);
-    return sim::BoundedText(back.data(), std::size_t(units)) == text;
+    return deviceadmin::WidenDeviceText(deviceadmin::NarrowDeviceText(text)) == text;
 }
 
-std::size_t CodePageBytes(const std::u16string& text) {
-    if (text.empty()) return 0;
-    const std::vector<platform::WideChar> wide = sim::ToSeam(text);
-    return std::size_t(std::max(0, platform::WideToAnsi(wide.data(), int(text.size()), nullptr, 0)));
-}
+std::size_t CodePageBytes(const std::u16string& text) { return deviceadmin::NarrowDeviceText(text).size(); }
 
 std::size_t CodePoints(std::string_view utf8) {
     std::size_t n = 0;

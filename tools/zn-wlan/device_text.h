@@ -9,34 +9,26 @@
 #include <string>
 #include <string_view>
 
-#include "sim/seam_text.h"
-
 namespace znwlan_cli {
 
-// Narrow device text of at most `bytes` bytes (up to its terminator), converted with the
-// device's code page as the library converts it.
-std::string FromCodePage(const char* text, std::size_t bytes);
-template <std::size_t N>
-std::string FromCodePage(const char (&field)[N]) {
-    return FromCodePage(field, N);
-}
+// Narrow device text up to its terminator, converted with the device's code page as the
+// device converts it.
+std::string FromCodePage(std::string_view text);
 
-// Wide text up to its terminator: the exports' char16_t or the core's WideChar, bounded by
-// the field. An unpaired surrogate becomes U+FFFD.
+// Wide text up to its terminator. An unpaired surrogate becomes U+FFFD.
 std::string FromWide(std::u16string_view text);
+// The exports' fields, bounded by the field.
 template <class Unit, std::size_t N>
 std::string FromWide(const Unit (&field)[N]) {
-    return FromWide(sim::BoundedText(field, N));
+    std::u16string text;
+    for (std::size_t i = 0; i < N && field[i] != 0; ++i) text.push_back(char16_t(field[i]));
+    return FromWide(text);
 }
 
 // Wide text as the library's static IP table and the driver's registry keep a profile's
 // name: each code-page byte widened by sign extension, so that bytes from 0x80 come as
 // units from 0xFF80. Those go through the code page; other units are UTF-16 as they are.
 std::string FromStoredWide(std::u16string_view text);
-template <class Unit, std::size_t N>
-std::string FromStoredWide(const Unit (&field)[N]) {
-    return FromStoredWide(sim::BoundedText(field, N));
-}
 
 // The UTF-16 of well-formed UTF-8; none for anything else (a stray byte, an overlong form,
 // an encoded surrogate, a sequence cut short).

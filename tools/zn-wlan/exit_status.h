@@ -33,6 +33,7 @@ inline constexpr const char* kExitStatusHelp =
     "  3  the device folder could not be written: the verb's changes, or a new folder, are not kept;\n"
     "     or another program held it past the busy timeout (ZN_WLAN_BUSY_TIMEOUT, ms; 10000 unset)\n"
     "  4  the radio did not connect within the wait (why is shown: no access point answered,\n"
-    "     the key is likely wrong, the radio is off)";
+    "     the access point requires security the profile does not offer, the key is likely\n"
+    "     wrong, the radio is off); a failed connect or activate puts the profiles back";
 
 }  // namespace znwlan_cli

@@ -14,7 +14,7 @@
 #include "command_line.h"
 #include "demo.h"
 #include "device_check.h"
-#include "device_session.h"
+#include "devicefolder/device_admin.h"
 #include "progress_line.h"
 #include "report.h"
 #include "verbs.h"
@@ -65,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> DeviceTexts(const CommandLine& 
     return texts;
 }
 
-Outcome Run(const CommandLine& line, sim::Device& device, const std::optional<std::string>& key) {
+Outcome Run(const CommandLine& line, const std::optional<std::string>& key) {
     const Request& r = line.request;
     const WaitSetting wait = line.wait();
     if (line.connect->parsed()) {
@@ -75,7 +75,7 @@ Outcome Run(const CommandLine& line, sim::Device& device, const std::optional<st
         request.key = key;
         request.completePowerCycle = !r.noPowerCycle;
         request.keep = r.keep;
-        return Connect(device, request, wait);
+        return Connect(request, wait);
     }
     if (line.add->parsed()) {
         AddressSetting address = r.address;
@@ -84,13 +84,13 @@ Outcome Run(const CommandLine& line, sim::Device& device, const std::optional<st
         address.wins = SplitPair(r.wins);
         return Add(r.name, r.ssid, r.security, key, address);
     }
-    if (line.activate->parsed()) return Activate(device, {r.name, !r.noPowerCycle, r.keep}, wait);
+    if (line.activate->parsed()) return Activate({r.name, !r.noPowerCycle, r.keep}, wait);
     if (line.current->parsed()) return Current();
     if (line.list->parsed()) return List();
     if (line.show->parsed()) return Show(r.name, r.options.showSecrets);
     if (line.remove->parsed()) return Delete(r.name);
     if (line.status->parsed()) return Status();
-    if (line.radio->parsed()) return Radio(device, r.action, wait);
+    if (line.radio->parsed()) return Radio(r.action, wait);
     if (line.power->parsed()) return Power(r.power.empty() ? std::nullopt : std::optional<uint32_t>(PowerNumber(r.power)));
     if (line.exportVerb->parsed()) return Export();
     if (line.importVerb->parsed()) return Import();
@@ -142,28 +142,27 @@ int Main(int argc, char** argv) {
         if (std::string problem = FolderProblem(choice.folder); !problem.empty())
             return ReportRefusal(verb, Refused(problem), options, warnings);
     std::string error;
-    devicefolder::FolderFault fault = devicefolder::FolderFault::None;
-    auto session = DeviceSession::Open(choice.folder, &error, &fault);
+    deviceadmin::FolderFault fault = deviceadmin::FolderFault::None;
+    auto session = deviceadmin::Session::Open(choice.folder, &error, &fault);
     if (!session)
         return ReportRefusal(
-            verb, Refused(error, fault == devicefolder::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage),
+            verb, Refused(error, fault == deviceadmin::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage),
             options, warnings);
-    sim::Device& device = session->device();
     for (const auto& [argument, text] : DeviceTexts(line))
-        if (std::string problem = CodePageProblem(argument, text, uint32_t(device.codePage)); !problem.empty())
+        if (std::string problem = CodePageProblem(argument, text, uint32_t(deviceadmin::DeviceCodePage())); !problem.empty())
             return ReportRefusal(verb, Refused(problem), options, warnings);
     if (choice.builtIn() && line.changesDevice()) warnings.add(BuiltInDeviceWarning(verb));
 
     // A module the library does not serve leaves the gate closed; the verb's export then
     // answers MODULE_NOT_SUPPORTED itself.
     ZNAPIWLAN_Init();
-    const uint64_t started = device.clock.now();
+    const uint64_t started = deviceadmin::DeviceTime();
     Outcome outcome;
     {
-        ProgressLine progress(device, !options.json && ::isatty(STDERR_FILENO) != 0);
-        outcome = Run(line, device, key);
+        ProgressLine progress(!options.json && ::isatty(STDERR_FILENO) != 0);
+        outcome = Run(line, key);
     }
-    const uint64_t took = device.clock.now() - started;
+    const uint64_t took = deviceadmin::DeviceTime() - started;
     // An export that could not use the folder failed; what a person needs to hear is why.
     if (!session->readFault().empty())
         return ReportRefusal(verb,

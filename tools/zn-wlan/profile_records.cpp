@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#include "common/interface_text.h"
-#include "device_session.h"
 #include "device_text.h"
-#include "radiocfg/profile_list.h"
 
 namespace znwlan_cli {
 namespace {
@@ -25,26 +22,20 @@ std::string Hex(const uint8_t* bytes, std::size_t n) {
 bool IsWep(int32_t wepType) { return wepType == 1 || wepType == 8; }
 bool IsPreSharedKey(int32_t wepType) { return wepType == 3 || wepType == 5; }
 
-nlohmann::json KeyJson(const znwlan::RadioConfig& record, bool showSecrets) {
-    const int32_t wepType = record.WEPType.get();
-    if (IsPreSharedKey(wepType)) {
-        const auto* text = reinterpret_cast<const char*>(record.Save3.data);
-        if (strnlen(text, sizeof record.Save3.data) == 0) return nullptr;
-        nlohmann::json key = Secret(FromCodePage(text, sizeof record.Save3.data), showSecrets);
+nlohmann::json KeyJson(const ProfileRecord& record, bool showSecrets) {
+    if (IsPreSharedKey(record.wepType)) {
+        if (record.preSharedKey.empty()) return nullptr;
+        nlohmann::json key = Secret(FromCodePage(record.preSharedKey), showSecrets);
         key["kind"] = "psk";
         return key;
     }
-    if (IsWep(wepType)) {
+    if (IsWep(record.wepType)) {
         nlohmann::json slots = nlohmann::json::array();
-        for (int slot = 0; slot < 4; ++slot) {
-            znwlan::WepKeySlot entry;
-            std::memcpy(&entry, record.Save4.data + slot * sizeof entry, sizeof entry);
-            if (entry.keyKind != 1 && entry.keyKind != 2) continue;
-            const std::size_t length = entry.keyKind == 1 ? 5 : 13;
-            nlohmann::json one = Secret(Hex(entry.key, length), showSecrets);
-            one["slot"] = slot + 1;
-            one["transmit"] = entry.transmitKey == 1;
-            one["bits"] = length * 8;
+        for (const deviceadmin::WepKey& entry : record.wepKeys) {
+            nlohmann::json one = Secret(Hex(entry.bytes.data(), entry.bytes.size()), showSecrets);
+            one["slot"] = entry.slot;
+            one["transmit"] = entry.transmit;
+            one["bits"] = entry.bytes.size() * 8;
             slots.push_back(one);
         }
         if (slots.empty()) return nullptr;
@@ -77,37 +68,18 @@ int PrefixLength(const std::string& mask) {
 
 }  // namespace
 
-std::vector<StoredProfile> StoredProfiles() {
-    static_assert(sizeof(znwlan::RadioConfig) * 20 < 16 * 1024, "the list fits on the stack");
-    znwlan::RadioConfig records[20];
-    std::memset(records, 0, sizeof records);
-    int32_t count = 0;
-    BetweenExports([&](sim::Device&) { znwlan::ListRadioConfigs(records, &count); });
-    std::vector<StoredProfile> profiles;
-    for (int32_t i = 0; i < count && i < 20; ++i) profiles.push_back({i + 1, records[i]});
-    return profiles;
-}
-
-std::optional<StoredProfile> FindProfile(const std::string& utf8Name) {
-    char narrow[znwlan::kInterfaceNameBytes];
-    if (!znwlan::InterfaceNameToNarrow(sim::ToSeam(Wide(utf8Name)).data(), narrow)) return std::nullopt;
-    for (const StoredProfile& profile : StoredProfiles())
-        if (std::strncmp(profile.record.ConfigName, narrow, sizeof narrow) == 0) return profile;
+std::optional<ProfileRecord> FindProfile(const std::string& utf8Name) {
+    // As the library takes a name: one the code page holds as it is, in at most 32 bytes.
+    const std::u16string name = Wide(utf8Name);
+    if (name.size() > 32 || !CodePageHolds(name)) return std::nullopt;
+    const std::string narrow = deviceadmin::NarrowDeviceText(name);
+    if (narrow.size() > 32) return std::nullopt;
+    for (const ProfileRecord& profile : deviceadmin::StoredProfiles())
+        if (profile.name == narrow) return profile;
     return std::nullopt;
 }
 
-std::optional<znwlan::StaticIpConfig> StaticSetting(const znwlan::RadioConfig& record) {
-    char name[znwlan::kInterfaceNameBytes] = {};
-    std::memcpy(name, record.ConfigName, strnlen(record.ConfigName, sizeof name - 1));
-    znwlan::WideChar tableName[33];
-    znwlan::StaticIpProfileName(name, tableName);
-    znwlan::StaticIpConfig setting;
-    std::memset(&setting, 0, sizeof setting);
-    bool found = false;
-    BetweenExports([&](sim::Device&) { found = znwlan::WLAN_FindStaticIpConfig(tableName, &setting); });
-    if (!found) return std::nullopt;
-    return setting;
-}
+std::optional<StaticSetting> Ipv4Setting(const ProfileRecord& record) { return deviceadmin::StaticSettingOf(record.name); }
 
 std::string SecurityName(int32_t wepType) {
     switch (wepType) {
@@ -127,51 +99,51 @@ nlohmann::json Secret(const std::string& value, bool showSecrets) {
     return {{"hidden", false}, {"value", value}};
 }
 
-nlohmann::json ProfileJson(const znwlan::RadioConfig& record, bool showSecrets) {
+nlohmann::json ProfileJson(const ProfileRecord& record, bool showSecrets) {
     // The radio settings keep the driver's own value names, as the registry and the
     // backup file spell them.
-    return {{"profile", FromCodePage(record.ConfigName)},
-            {"ssid", FromCodePage(record.SSID)},
-            {"security", SecurityName(record.WEPType.get())},
-            {"wepType", record.WEPType.get()},
-            {"clientName", FromCodePage(record.ClientName)},
+    return {{"profile", FromCodePage(record.name)},
+            {"ssid", FromCodePage(record.ssid)},
+            {"security", SecurityName(record.wepType)},
+            {"wepType", record.wepType},
+            {"clientName", FromCodePage(record.clientName)},
             {"radio",
-             {{"TxPower", record.TxPower.get()},
-              {"AuthType", record.AuthType.get()},
-              {"EAPType", record.EAPType.get()},
-              {"PowerSave", record.PowerSave.get()},
-              {"BitRate", record.BitRate.get()},
-              {"RadioMode", record.RadioMode.get()}}},
+             {{"TxPower", record.txPower},
+              {"AuthType", record.authType},
+              {"EAPType", record.eapType},
+              {"PowerSave", record.powerSave},
+              {"BitRate", record.bitRate},
+              {"RadioMode", record.radioMode}}},
             {"key", KeyJson(record, showSecrets)}};
 }
 
-nlohmann::json Ipv4Json(const znwlan::StaticIpConfig& s) {
-    if (s.DHCPenable != 0) return {{"dhcp", true}};
+nlohmann::json Ipv4Json(const StaticSetting& s) {
+    if (s.dhcp) return {{"dhcp", true}};
     return {{"dhcp", false},
-            {"address", FromWide(s.IPv4addr)},
-            {"mask", FromWide(s.SubnetMask)},
-            {"gateway", FromWide(s.Gateway)},
-            {"dns", Present({FromWide(s.DNS1), FromWide(s.DNS2)})},
-            {"wins", Present({FromWide(s.WINS1), FromWide(s.WINS2)})}};
+            {"address", FromWide(s.address)},
+            {"mask", FromWide(s.mask)},
+            {"gateway", FromWide(s.gateway)},
+            {"dns", Present({FromWide(s.dns1), FromWide(s.dns2)})},
+            {"wins", Present({FromWide(s.wins1), FromWide(s.wins2)})}};
 }
 
-std::string Ipv4Short(const znwlan::StaticIpConfig& s) {
-    if (s.DHCPenable != 0) return "DHCP";
-    const std::string mask = FromWide(s.SubnetMask);
+std::string Ipv4Short(const StaticSetting& s) {
+    if (s.dhcp) return "DHCP";
+    const std::string mask = FromWide(s.mask);
     const int prefix = PrefixLength(mask);
-    std::string text = FromWide(s.IPv4addr) + (prefix >= 0 ? "/" + std::to_string(prefix) : " mask " + mask);
-    const std::string gateway = FromWide(s.Gateway);
+    std::string text = FromWide(s.address) + (prefix >= 0 ? "/" + std::to_string(prefix) : " mask " + mask);
+    const std::string gateway = FromWide(s.gateway);
     if (!gateway.empty()) text += " via " + gateway;
     return text;
 }
 
-std::string Ipv4Long(const znwlan::StaticIpConfig& s) {
-    if (s.DHCPenable != 0) return "DHCP";
-    std::string text = "static " + FromWide(s.IPv4addr) + " mask " + FromWide(s.SubnetMask);
-    const std::string gateway = FromWide(s.Gateway);
+std::string Ipv4Long(const StaticSetting& s) {
+    if (s.dhcp) return "DHCP";
+    std::string text = "static " + FromWide(s.address) + " mask " + FromWide(s.mask);
+    const std::string gateway = FromWide(s.gateway);
     if (!gateway.empty()) text += " gateway " + gateway;
-    for (const auto& [label, servers] : {std::pair<const char*, std::vector<std::string>>{"DNS", Present({FromWide(s.DNS1), FromWide(s.DNS2)})},
-                                         {"WINS", Present({FromWide(s.WINS1), FromWide(s.WINS2)})}}) {
+    for (const auto& [label, servers] : {std::pair<const char*, std::vector<std::string>>{"DNS", Present({FromWide(s.dns1), FromWide(s.dns2)})},
+                                         {"WINS", Present({FromWide(s.wins1), FromWide(s.wins2)})}}) {
         if (servers.empty()) continue;
         text += std::string(", ") + label;
         for (const std::string& server : servers) text += " " + server;

@@ -1,5 +1,5 @@
-// The radio's profiles as the library's own records hold them (RadioConfig, StaticIpConfig),
-// and the one JSON shape and the words that `list`, `show` and `backup show` give for them.
+// The radio's profiles as the driver and the maker's static IP table keep them, and the one
+// JSON shape and the words that `list`, `show` and `backup show` give for them.
 #pragma once
 
 #include <optional>
@@ -8,22 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "profiles/static_ip_table.h"
-#include "radiocfg/radio_config.h"
+#include "devicefolder/device_admin.h"
 
 namespace znwlan_cli {
 
-struct StoredProfile {
-    int32_t index = 0;  // 1 to 20, its place in the list
-    znwlan::RadioConfig record{};
-};
+using deviceadmin::ProfileRecord;
+using deviceadmin::StaticSetting;
 
-// Every profile in list order, read as the library reads them.
-std::vector<StoredProfile> StoredProfiles();
 // The profile of that name (exact, as the library compares names), or none.
-std::optional<StoredProfile> FindProfile(const std::string& utf8Name);
-// Its IPv4 setting in the library's static IP table, or none.
-std::optional<znwlan::StaticIpConfig> StaticSetting(const znwlan::RadioConfig& record);
+std::optional<ProfileRecord> FindProfile(const std::string& utf8Name);
+// Its IPv4 setting in the maker's static IP table, or none.
+std::optional<StaticSetting> Ipv4Setting(const ProfileRecord& record);
 
 // open, wep, wpa-psk, wpa2-psk, eap or unknown, by the record's WEPType.
 std::string SecurityName(int32_t wepType);
@@ -31,13 +26,13 @@ std::string SecurityName(int32_t wepType);
 bool IsOpenNetwork(int32_t wepType);
 
 // {"profile", "ssid", "security", "wepType", "clientName", "radio": {...}, "key": ...}
-nlohmann::json ProfileJson(const znwlan::RadioConfig& record, bool showSecrets);
+nlohmann::json ProfileJson(const ProfileRecord& record, bool showSecrets);
 // {"dhcp": true} or {"dhcp": false, "address", "mask", "gateway", "dns": [...], "wins": [...]}
-nlohmann::json Ipv4Json(const znwlan::StaticIpConfig& setting);
+nlohmann::json Ipv4Json(const StaticSetting& setting);
 // "DHCP", or "10.0.0.50/24 via 10.0.0.1"
-std::string Ipv4Short(const znwlan::StaticIpConfig& setting);
+std::string Ipv4Short(const StaticSetting& setting);
 // "static 10.0.0.50 mask 255.255.255.0 gateway 10.0.0.1, DNS 10.0.0.1 10.0.0.2"
-std::string Ipv4Long(const znwlan::StaticIpConfig& setting);
+std::string Ipv4Long(const StaticSetting& setting);
 // "hidden (--show-secrets shows it)", the passphrase, WEP key slots, or "none"
 std::string KeyText(const nlohmann::json& key);
 // The secret shape: {"hidden": true} or {"hidden": false, "value": text}.

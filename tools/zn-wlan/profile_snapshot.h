@@ -4,12 +4,10 @@
 // settings that activating a profile writes, and the profile that was active.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "sim/registry.h"
+#include "devicefolder/device_admin.h"
 
 namespace znwlan_cli {
 
@@ -23,20 +21,9 @@ public:
     // Returns what it did in words, one sentence each; empty when nothing had changed.
     std::vector<std::string> restore(const std::string& changedProfile) const;
 
-    // Key path (as stored, below HKEY_LOCAL_MACHINE) -> value name -> value.
-    using Values = std::map<std::string, sim::RegValue>;
-    using Keys = std::map<std::string, Values>;
-
 private:
-    struct Stored {
-        Keys profiles, adapter;
-        bool operator==(const Stored& other) const { return profiles == other.profiles && adapter == other.adapter; }
-    };
-    static Stored Read();
-    static void PutBack(const Keys& keys, bool profiles);
-
     bool taken_ = false;  // the folder could be read when the snapshot was taken
-    Stored stored_;
+    deviceadmin::ProfileKeys stored_;
     std::string active_;
 };
 

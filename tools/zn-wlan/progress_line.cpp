@@ -3,17 +3,19 @@
 #include <chrono>
 #include <cstdio>
 
+#include "devicefolder/device_admin.h"
+
 namespace znwlan_cli {
 
-ProgressLine::ProgressLine(sim::Device& device, bool enabled) {
+ProgressLine::ProgressLine(bool enabled) {
     if (!enabled) return;
-    thread_ = std::thread([this, &device] {
-        const uint64_t started = device.clock.now();
+    thread_ = std::thread([this] {
+        const uint64_t started = deviceadmin::DeviceTime();
         const auto wallStart = std::chrono::steady_clock::now();
         while (!done_.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (std::chrono::steady_clock::now() - wallStart < std::chrono::milliseconds(300)) continue;
-            std::fprintf(stderr, "\r  waiting for the radio: %.1f s of device time", double(device.clock.now() - started) / 1000.0);
+            std::fprintf(stderr, "\r  waiting for the radio: %.1f s of device time", double(deviceadmin::DeviceTime() - started) / 1000.0);
             shown_ = true;
         }
     });

@@ -4,13 +4,11 @@
 #include <atomic>
 #include <thread>
 
-#include "sim/device.h"
-
 namespace znwlan_cli {
 
 class ProgressLine {
 public:
-    ProgressLine(sim::Device& device, bool enabled);
+    explicit ProgressLine(bool enabled);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "outcome.h"
-#include "sim/device.h"
 
 namespace znwlan_cli {
 
@@ -29,7 +28,7 @@ struct ConnectRequest {
     bool keep = false;
 };
 
-Outcome Connect(sim::Device& device, const ConnectRequest& request, const WaitSetting& wait);
+Outcome Connect(const ConnectRequest& request, const WaitSetting& wait);
 Outcome Add(const std::string& name, const std::string& ssid, const std::string& security,
             const std::optional<std::string>& key, const AddressSetting& address);
 struct ActivateRequest {
@@ -41,13 +40,13 @@ struct ActivateRequest {
     bool keep = false;
 };
 
-Outcome Activate(sim::Device& device, const ActivateRequest& request, const WaitSetting& wait);
+Outcome Activate(const ActivateRequest& request, const WaitSetting& wait);
 Outcome Current();
 Outcome List();
 Outcome Show(const std::string& name, bool showSecrets);
 Outcome Delete(const std::string& name);
 Outcome Status();
-Outcome Radio(sim::Device& device, const std::string& action, const WaitSetting& wait);
+Outcome Radio(const std::string& action, const WaitSetting& wait);
 Outcome Power(const std::optional<uint32_t>& value);
 Outcome Export();
 Outcome Import();

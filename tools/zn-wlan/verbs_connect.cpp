@@ -19,7 +19,7 @@ void ExplainPowerCycle(Outcome& outcome, const std::string& name) {
     outcome.error = ResultName(RADIO_POWER_CYCLE_NEEDED) + " (5): " + name +
                     " is now the active profile, but the radio takes it only after being switched off and on "
                     "(a change between the ThirdPartyConfig settings and a profile needs a power cycle)";
-    outcome.hint = (RadioSwitchedOn() ? "zn-wlan radio reconnect && zn-wlan activate " : "zn-wlan radio on && zn-wlan activate ") +
+    outcome.hint = (deviceadmin::RadioSwitchedOn() ? "zn-wlan radio reconnect && zn-wlan activate " : "zn-wlan radio on && zn-wlan activate ") +
                    ShellWord(name);
 }
 
@@ -47,7 +47,7 @@ Outcome RestoreUnlessKept(Outcome outcome, const ProfileSnapshot& before, const 
 // adapter, so that it picks up its address. With the radio off there is nothing to cycle: it
 // takes the profile when it is switched on, and the wait says that it is off.
 Outcome TakeProfile(int32_t result, const std::string& name, bool completePowerCycle) {
-    const bool radioOn = RadioSwitchedOn();
+    const bool radioOn = deviceadmin::RadioSwitchedOn();
     bool powerCycled = false;
     std::string note;
     if (result == RADIO_POWER_CYCLE_NEEDED && completePowerCycle && radioOn) {
@@ -84,7 +84,7 @@ std::string ShellWord(const std::string& text) {
     return quoted + "'";
 }
 
-Outcome Connect(sim::Device& device, const ConnectRequest& request, const WaitSetting& wait) {
+Outcome Connect(const ConnectRequest& request, const WaitSetting& wait) {
     const ProfileSnapshot before = ProfileSnapshot::Take();
     const std::u16string ssid = Wide(request.ssid);
     const std::u16string key = Wide(request.key.value_or(""));
@@ -99,11 +99,11 @@ Outcome Connect(sim::Device& device, const ConnectRequest& request, const WaitSe
     // An open network that turned a profile away wants a security kind and a key.
     target.retryCommand = "zn-wlan connect " + ShellWord(request.ssid) + " --security " +
                           (request.security == "open" ? "wep|wpa-psk|wpa2-psk" : request.security) + " --key -";
-    return RestoreUnlessKept(AwaitConnection(device, std::move(outcome), target, wait, "connected to " + request.ssid),
+    return RestoreUnlessKept(AwaitConnection(std::move(outcome), target, wait, "connected to " + request.ssid),
                              before, request.ssid, request.keep);
 }
 
-Outcome Activate(sim::Device& device, const ActivateRequest& request, const WaitSetting& wait) {
+Outcome Activate(const ActivateRequest& request, const WaitSetting& wait) {
     const ProfileSnapshot before = ProfileSnapshot::Take();
     const std::string& name = request.name;
     Outcome outcome = TakeProfile(ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), name, request.completePowerCycle);
@@ -117,10 +117,10 @@ Outcome Activate(sim::Device& device, const ActivateRequest& request, const Wait
     }
     Target target;
     target.profile = name;
-    target.ssid = FromCodePage(profile->record.SSID);
-    target.openNetwork = IsOpenNetwork(profile->record.WEPType.get());
+    target.ssid = FromCodePage(profile->ssid);
+    target.openNetwork = IsOpenNetwork(profile->wepType);
     return RestoreUnlessKept(
-        AwaitConnection(device, std::move(outcome), target, wait, "profile " + name + " is active, connected to " + target.ssid),
+        AwaitConnection(std::move(outcome), target, wait, "profile " + name + " is active, connected to " + target.ssid),
         before, name, request.keep);
 }
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "devicefolder/device_folder.h"
+#include "devicefolder/device_admin.h"
 #include "report.h"
 #include "verbs.h"
 
@@ -22,7 +22,7 @@ int InitFolderVerb(const std::filesystem::path& folder, sim::CodePage codePage, 
     }
     std::string error;
     // The device is made and written; nothing runs on it, so no device time passes.
-    if (!devicefolder::DeviceFolder::Init(folder, &error, nullptr, codePage)) {
+    if (!deviceadmin::InitFolder(folder, codePage, &error)) {
         Refusal refusal;
         refusal.status = ExitStatus::Unwritten;
         refusal.error = error;

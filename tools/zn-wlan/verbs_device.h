@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "outcome.h"
-#include "sim/code_page.h"
+#include "devicefolder/device_admin.h"
 
 namespace znwlan_cli {
 

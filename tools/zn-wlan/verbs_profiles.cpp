@@ -74,18 +74,18 @@ Outcome List() {
     char16_t activeName[33] = {};
     ZNAPIWLAN_GetCurrentConfig(&activeIndex, activeName);
 
-    const std::vector<StoredProfile> stored = StoredProfiles();
+    const std::vector<ProfileRecord> stored = deviceadmin::StoredProfiles();
     nlohmann::json profiles = nlohmann::json::array();
     std::vector<std::vector<std::string>> rows = {{"", "NAME", "SSID", "SECURITY", "IPV4"}};
     for (int32_t i = 0; i < count && i < 20 && std::size_t(i) < stored.size(); ++i) {
-        const znwlan::RadioConfig& record = stored[std::size_t(i)].record;
+        const ProfileRecord& record = stored[std::size_t(i)];
         const bool active = i + 1 == activeIndex;
-        const auto setting = StaticSetting(record);
+        const auto setting = Ipv4Setting(record);
         nlohmann::json profile = {{"index", i + 1},
                                   {"profile", FromWide(names.names[i])},
                                   {"active", active},
-                                  {"ssid", FromCodePage(record.SSID)},
-                                  {"security", SecurityName(record.WEPType.get())},
+                                  {"ssid", FromCodePage(record.ssid)},
+                                  {"security", SecurityName(record.wepType)},
                                   {"ipv4", setting ? Ipv4Json(*setting) : nlohmann::json{{"dhcp", true}}}};
         rows.push_back({active ? "*" : "", profile["profile"], profile["ssid"], profile["security"],
                         setting ? Ipv4Short(*setting) : "DHCP"});
@@ -122,9 +122,9 @@ Outcome Show(const std::string& name, bool showSecrets) {
     int32_t activeIndex = 0;
     char16_t activeName[33] = {};
     ZNAPIWLAN_GetCurrentConfig(&activeIndex, activeName);
-    const auto setting = StaticSetting(profile->record);
+    const auto setting = Ipv4Setting(*profile);
     nlohmann::json& shown = outcome.data;
-    shown = ProfileJson(profile->record, showSecrets);
+    shown = ProfileJson(*profile, showSecrets);
     shown["index"] = profile->index;
     shown["active"] = profile->index == activeIndex;
     shown["ipv4"] = setting ? Ipv4Json(*setting) : nlohmann::json{{"dhcp", true}};
@@ -137,7 +137,7 @@ Outcome Show(const std::string& name, bool showSecrets) {
         {"Profile", shown["profile"].get<std::string>() + " (" + std::to_string(profile->index) + " in the list" +
                         (profile->index == activeIndex ? ", active)" : ")")},
         {"SSID", shown["ssid"]},
-        {"Security", shown["security"].get<std::string>() + " (WEPType " + std::to_string(profile->record.WEPType.get()) + ")"},
+        {"Security", shown["security"].get<std::string>() + " (WEPType " + std::to_string(profile->wepType) + ")"},
         {"Key", KeyText(shown["key"])},
         {"Client name", client.empty() ? "none" : client},
         {"Radio", radioText},

@@ -14,7 +14,7 @@ Outcome Status() {
     return outcome;
 }
 
-Outcome Radio(sim::Device& device, const std::string& action, const WaitSetting& wait) {
+Outcome Radio(const std::string& action, const WaitSetting& wait) {
     int32_t result = RADIO_SUCCESS;
     if (action == "on") result = ZNAPIWLAN_RadioEnable();
     else if (action == "off") result = ZNAPIWLAN_RadioDisable();
@@ -38,9 +38,9 @@ Outcome Radio(sim::Device& device, const std::string& action, const WaitSetting&
     }
     Target target;
     target.profile = FromWide(name);
-    target.ssid = FromCodePage(profile->record.SSID);
-    target.openNetwork = IsOpenNetwork(profile->record.WEPType.get());
-    return AwaitConnection(device, std::move(outcome), target, wait, done + ", connected to " + target.ssid);
+    target.ssid = FromCodePage(profile->ssid);
+    target.openNetwork = IsOpenNetwork(profile->wepType);
+    return AwaitConnection(std::move(outcome), target, wait, done + ", connected to " + target.ssid);
 }
 
 Outcome Power(const std::optional<uint32_t>& value) {

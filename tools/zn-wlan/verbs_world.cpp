@@ -5,7 +5,7 @@
 
 #include "arguments.h"
 #include "device_check.h"
-#include "devicefolder/world_admin.h"
+#include "devicefolder/device_admin.h"
 #include "report.h"
 
 namespace znwlan_cli {
@@ -208,15 +208,15 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
     if (std::string problem = FolderProblem(choice.folder); !problem.empty()) return refuse(problem, ExitStatus::Usage);
 
     std::string error, refusal;
-    devicefolder::FolderFault fault = devicefolder::FolderFault::None;
+    deviceadmin::FolderFault fault = deviceadmin::FolderFault::None;
     auto failed = [&] {
         if (!refusal.empty()) return refuse(refusal, ExitStatus::Refused);
-        return refuse(error, fault == devicefolder::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage);
+        return refuse(error, fault == deviceadmin::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage);
     };
     DeviceWorld world;
     Outcome outcome;
     if (list_->parsed()) {
-        if (!devicefolder::ReadFolderWorld(choice.folder, world, &error, &fault)) return failed();
+        if (!deviceadmin::ReadFolderWorld(choice.folder, world, &error, &fault)) return failed();
         outcome.text = WorldText(world, r.showSecrets);
         outcome.data["world"] = WorldJson(world, r.showSecrets);
         return Report(name, outcome, 0, options, warnings);
@@ -275,7 +275,7 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
         outcome.data["accessPoint"] = AccessPointJson(*ap, false);
         return true;
     };
-    if (!devicefolder::ChangeFolderWorld(choice.folder, edit, &refusal, &error, &fault)) return failed();
+    if (!deviceadmin::ChangeFolderWorld(choice.folder, edit, &refusal, &error, &fault)) return failed();
     return Report(name, outcome, 0, options, warnings);
 }
 

@@ -1,0 +1,116 @@
+#include "devicefolder/device_host.h"
+
+#include "devicefolder/atomic_file.h"
+
+namespace devicefolder {
+
+namespace fs = std::filesystem;
+
+DeviceHost::DeviceHost(fs::path folder) : dir_(std::move(folder)) {
+    if (dir_.empty()) builtIn_ = std::make_unique<sim::Device>();
+}
+
+DeviceHost::~DeviceHost() {
+    if (installed_) sim::SetHost(nullptr);
+}
+
+void DeviceHost::install() {
+    installed_ = true;
+    sim::SetHost(this);
+}
+
+bool DeviceHost::open(std::string* error, FolderFault* fault) {
+    return builtIn_ || openFolder(error, fault) != nullptr;
+}
+
+DeviceFolder* DeviceHost::openFolder(std::string* error, FolderFault* fault) {
+    if (DeviceFolder* folder = folder_.load()) return folder;
+    std::lock_guard<std::mutex> lock(opening_);
+    if (!owned_) {
+        owned_ = DeviceFolder::Open(dir_, error, fault);
+        if (!owned_) return nullptr;
+        folder_.store(owned_.get());
+    }
+    return owned_.get();
+}
+
+std::string DeviceHost::readFault() const {
+    std::lock_guard<std::mutex> lock(faults_);
+    return readFault_;
+}
+
+std::string DeviceHost::saveFault() const {
+    std::lock_guard<std::mutex> lock(faults_);
+    return saveFault_;
+}
+
+bool DeviceHost::busy() const {
+    std::lock_guard<std::mutex> lock(faults_);
+    return busy_;
+}
+
+void DeviceHost::fault(bool reading, const std::string& error, FolderFault kind) {
+    std::function<void(const std::string&)> tell;
+    {
+        std::lock_guard<std::mutex> lock(faults_);
+        if (readFault_.empty() && saveFault_.empty()) {
+            (reading ? readFault_ : saveFault_) = error;
+            busy_ = kind == FolderFault::Busy;
+        }
+        if (error == lastReported_) return;
+        lastReported_ = error;
+        tell = onFault;
+    }
+    if (tell) tell(error);
+}
+
+// To the folder's debug.log where there is a device to hold it: nothing is made in a folder
+// that holds none.
+void DeviceHost::appendToLog(const std::string& line) const {
+    std::error_code ignored;
+    if (fs::exists(dir_ / "registry.reg", ignored)) AppendLine(dir_ / "debug.log", line);
+}
+
+sim::Device& DeviceHost::device() {
+    if (builtIn_) return *builtIn_;
+    if (DeviceFolder* folder = folder_.load()) return folder->device();
+    std::call_once(standInMade_, [this] {
+        standIn_ = std::make_unique<sim::Device>(sim::Device::Start::Blank);
+        standIn_->debugSink = [this](const std::string& line) { appendToLog(line); };
+    });
+    return *standIn_;
+}
+
+bool DeviceHost::startExport() {
+    if (builtIn_) return true;
+    std::string error;
+    FolderFault kind = FolderFault::None;
+    DeviceFolder* folder = openFolder(&error, &kind);
+    if (folder != nullptr && folder->enter(&error, &kind)) return true;
+    fault(true, error, kind);
+    return false;
+}
+
+void DeviceHost::finishExport() {
+    if (builtIn_) return;
+    std::string error;
+    FolderFault kind = FolderFault::None;
+    // The export's own result stands; the next export finds the change unsaved and tries again.
+    if (!folder_.load()->leave(&error, &kind)) fault(false, error, kind);
+}
+
+// A blocking call of an export gives the folder up to the other programs on it.
+void DeviceHost::blockingCall(const std::function<void()>& wait) {
+    DeviceFolder* folder = builtIn_ ? nullptr : folder_.load();
+    if (folder == nullptr) wait();
+    else folder->blockingCall(wait);
+}
+
+bool DeviceHost::betweenExports(const std::function<void(sim::Device&)>& step) {
+    if (!startExport()) return false;
+    step(device());
+    finishExport();
+    return true;
+}
+
+}  // namespace devicefolder
