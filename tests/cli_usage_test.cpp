@@ -36,6 +36,8 @@ TEST_F(CliTest, UsageErrorsExitTwoWithTheParsersMessageAndTheNearestVerbs) {
         {{"add", "Desk2", "--sid", "ZN-Office"}, "zn-wlan add: add takes no option --sid; did you mean --ssid?\n", {"--ssid"}},
         {{"radio", "on", "--wiat", "3"}, "zn-wlan radio on: radio on takes no option --wiat; did you mean --wait?\n", {"--wait"}},
         {{"backup", "show", "--show-secret"}, "did you mean --show-secrets?", {"--show-secrets"}},
+        // A verb of a verb points to its own help.
+        {{"world", "add", "X", "--secruity", "wep"}, "did you mean --security?\nRun: zn-wlan world add --help\n", {"--security"}},
         {{"connect", "ZN-Guest", "--kep"}, "did you mean --keep or --key?", {"--keep", "--key"}},
         {{"connect", "ZN-Guest", "--wait"}, "zn-wlan connect: --wait: 1 required", {}},
         {{"--device"}, "zn-wlan: --device: 1 required DIR missing\n", {}},

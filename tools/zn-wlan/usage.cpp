@@ -104,6 +104,7 @@ Refusal UsageRefusal(const CLI::ParseError& error, const std::vector<std::string
             return refusal;
         }
         *verb += " " + words[1];
+        refusal.hint = "zn-wlan " + *verb + " --help";
     }
     auto options = table.options.find(*verb);
     if (options == table.options.end()) options = table.options.find(words[0]);  // radio on: one verb with its action
