@@ -1,0 +1,98 @@
+// The administrator's interface to the backup files: both read field by field, as the library
+// reads them.
+#include <algorithm>
+#include <iterator>
+
+#include "devicefolder/admin_records.h"
+
+namespace deviceadmin {
+namespace {
+
+namespace layout = backuplayout;
+
+int32_t Le32At(const std::vector<uint8_t>& bytes, std::size_t at) {
+    return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                   uint32_t(bytes[at + 3]) << 24);
+}
+
+std::string TextAt(const std::vector<uint8_t>& bytes, std::size_t at, std::size_t field) {
+    const char* text = reinterpret_cast<const char*>(bytes.data() + at);
+    return std::string(text, strnlen(text, field));
+}
+
+std::u16string WideAt(const std::vector<uint8_t>& bytes, std::size_t at, std::size_t units) {
+    std::u16string text;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t unit = char16_t(bytes[at + 2 * i] | bytes[at + 2 * i + 1] << 8);
+        if (unit == 0) break;
+        text.push_back(unit);
+    }
+    return text;
+}
+
+// The file's bytes, as the library reads them: a short file leaves the rest zero.
+std::vector<uint8_t> Padded(const std::vector<uint8_t>& file, std::size_t size) {
+    std::vector<uint8_t> bytes(size, 0);
+    std::copy_n(file.begin(), std::min(file.size(), size), bytes.begin());
+    return bytes;
+}
+
+ProfileRecord ProfileAt(const std::vector<uint8_t>& file, std::size_t at, int32_t index) {
+    ProfileRecord record;
+    record.index = index;
+    record.name = TextAt(file, at + layout::kNameAt, layout::kNameBytes);
+    record.ssid = TextAt(file, at + layout::kSsidAt, layout::kNameBytes);
+    record.clientName = TextAt(file, at + layout::kClientNameAt, layout::kClientNameBytes);
+    int32_t* integers[] = {&record.txPower, &record.authType, &record.eapType, &record.powerSave,
+                           &record.wepType, &record.bitRate,  &record.radioMode};
+    static_assert(std::size(layout::kProfileIntegers) == 7, "seven integers in a profile record");
+    for (std::size_t i = 0; i < std::size(layout::kProfileIntegers); ++i)
+        *integers[i] = Le32At(file, at + layout::kProfileIntegers[i].at);
+    record.preSharedKey = BlockText(file.data() + at + layout::kSave3At);
+    record.wepKeys = BlockWepKeys(file.data() + at + layout::kSave4At);
+    return record;
+}
+
+StaticSetting EntryAt(const std::vector<uint8_t>& file, std::size_t at) {
+    StaticSetting setting;
+    setting.profile = WideAt(file, at + layout::kEntryProfileAt, layout::kEntryProfileUnits);
+    setting.dhcp = Le32At(file, at + layout::kEntryDhcpAt) != 0;
+    static_assert(std::size(layout::kEntryAddresses) == 7, "seven addresses in an entry");
+    for (std::size_t i = 0; i < std::size(layout::kEntryAddresses); ++i)
+        *AddressOf(setting, i) = WideAt(file, at + layout::kEntryAddresses[i].at, layout::kEntryAddressUnits);
+    setting.profileList = Le32At(file, at + layout::kEntryProfileListAt);
+    return setting;
+}
+
+}  // namespace
+
+std::optional<BackupFiles> ReadBackupFiles() {
+    std::optional<std::vector<uint8_t>> summit, staticIp;
+    OnDevice([&](sim::Device& device) {
+        summit = device.files.read("\\Nand\\ZN_summit.cfg");
+        staticIp = device.files.read("\\Nand\\ZN_staticIP.cfg");
+    });
+    if (!summit || !staticIp) return std::nullopt;
+    const std::vector<uint8_t> first = Padded(*summit, layout::kSummitBytes);
+    const std::vector<uint8_t> second = Padded(*staticIp, layout::kStaticBytes);
+
+    BackupFiles backup;
+    for (const auto& field : layout::kGlobalIntegers) backup.globalIntegers[field.name] = Le32At(first, field.at);
+    backup.certPath = TextAt(first, layout::kCertPathAt, layout::kCertPathBytes);
+    const uint32_t length = uint32_t(Le32At(first, layout::kAdminPasswordAt));
+    backup.adminPassword = TextAt(first, layout::kAdminPasswordAt + layout::kBlockDataAt,
+                                  std::min<uint32_t>(length, layout::kBlockDataBytes));
+    backup.thirdPartyClientName = TextAt(first, layout::kThirdPartyAt, layout::kThirdPartyClientNameBytes);
+    for (const auto& field : layout::kThirdPartyIntegers)
+        backup.thirdPartyIntegers[field.name] = Le32At(first, layout::kThirdPartyAt + field.at);
+    backup.profileCount = Le32At(first, layout::kCountAt);
+    for (int32_t i = 0; i < backup.profileCount && i < int32_t(layout::kProfileRecords); ++i)
+        backup.profiles.push_back(ProfileAt(first, layout::kProfilesAt + std::size_t(i) * layout::kProfileBytes, i + 1));
+    for (std::size_t i = 0; i < layout::kStaticBytes / layout::kStaticRecordBytes; ++i) {
+        StaticSetting entry = EntryAt(second, i * layout::kStaticRecordBytes);
+        if (!entry.profile.empty()) backup.staticEntries.push_back({int(i) + 1, entry});
+    }
+    return backup;
+}
+
+}  // namespace deviceadmin

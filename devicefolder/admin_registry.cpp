@@ -1,0 +1,205 @@
+// The administrator's interface to the registry: the driver's profile keys as the driver reads
+// them, the maker's static IP table, the adapter's TCP/IP key, and putting them back.
+#include <algorithm>
+#include <iterator>
+
+#include "devicefolder/admin_records.h"
+#include "sim/seam_text.h"
+#include "sim/stored_profile.h"
+
+namespace deviceadmin {
+namespace {
+
+namespace layout = backuplayout;
+
+constexpr const char* kStaticIpKey = "QARN\\StaticIP";
+constexpr const char* kRadioStateKey = "GlobalConfig";  // below the driver's list: its run-time state
+constexpr const char* kSupplicantKey = "SOFTWARE\\SDC\\Supplicant";  // names the radio's adapter
+constexpr int32_t kMostProfiles = 20;
+
+int32_t ListCount(const sim::Registry& registry, const std::string& key) {
+    const int32_t stored = int32_t(registry.dword(key, "NumConfigs").value_or(0));
+    return std::clamp(stored, 0, kMostProfiles);
+}
+
+// 16-bit text as stored, up to its terminator and at most units - 1 units.
+std::u16string WideValue(const sim::Registry& registry, const std::string& key, const char* name, std::size_t units) {
+    std::u16string text;
+    const auto value = registry.value(key, name);
+    if (!value) return text;
+    for (std::size_t i = 0; i + 1 < value->data.size() && text.size() + 1 < units; i += 2) {
+        const char16_t unit = char16_t(value->data[i] | value->data[i + 1] << 8);
+        if (unit == 0) break;
+        text.push_back(unit);
+    }
+    return text;
+}
+
+std::string Cut(std::string text, std::size_t field) {
+    if (text.size() >= field) text.resize(field - 1);
+    return text;
+}
+
+ProfileRecord FromDriver(int32_t index, const sim::StoredProfile& stored) {
+    ProfileRecord record;
+    record.index = index;
+    record.name = Cut(stored.name, layout::kNameBytes);
+    record.ssid = Cut(stored.ssid, layout::kNameBytes);
+    record.clientName = Cut(stored.clientName, layout::kClientNameBytes);
+    record.txPower = stored.txPower;
+    record.authType = stored.authType;
+    record.eapType = stored.eapType;
+    record.powerSave = stored.powerSave;
+    record.wepType = int32_t(stored.wepType);
+    record.bitRate = stored.bitRate;
+    record.radioMode = stored.radioMode;
+    record.preSharedKey = BlockText(stored.preSharedKeyBlock.data());
+    record.wepKeys = BlockWepKeys(stored.wepKeyBlock.data());
+    return record;
+}
+
+// The name the static IP table keeps for a profile: each byte widened by sign extension.
+std::u16string TableName(const std::string& storedName) {
+    std::u16string name;
+    for (std::size_t i = 0; i < storedName.size() && i + 1 < layout::kEntryProfileUnits; ++i) {
+        const uint8_t byte = uint8_t(storedName[i]);
+        name.push_back(byte < 0x80 ? char16_t(byte) : char16_t(0xFF00 | byte));
+    }
+    return name;
+}
+
+void ReadKeyInto(const sim::Registry& registry, const std::string& path, RegistryKeys& keys) {
+    if (!registry.keyExists(path)) return;
+    KeyValues& values = keys[path];
+    for (const std::string& name : registry.valueNames(path))
+        if (auto value = registry.value(path, name)) values[name] = {value->type, value->data};
+    for (const std::string& sub : registry.subkeyNames(path))
+        if (path != kProfileListKey || sub != kRadioStateKey) ReadKeyInto(registry, path + "\\" + sub, keys);
+}
+
+std::string AdapterTcpIpKey(const sim::Registry& registry) {
+    const auto adapter = registry.string(kSupplicantKey, "Driver");
+    return adapter && !adapter->empty() ? "Comm\\" + *adapter + "\\Parms\\TcpIp" : std::string();
+}
+
+// Every value and subkey of the roots goes (the radio's own state below the list stays as it
+// is), then keys are written as they were.
+void PutBack(sim::Registry& registry, const std::vector<std::string>& roots, const RegistryKeys& keys) {
+    for (const std::string& path : roots) {
+        for (const std::string& sub : registry.subkeyNames(path))
+            if (path != kProfileListKey || sub != kRadioStateKey) registry.deleteKey(path + "\\" + sub);
+        for (const std::string& name : registry.valueNames(path)) registry.deleteValue(path, name);
+    }
+    for (const auto& [path, values] : keys) {
+        registry.createKey(path);
+        for (const auto& [name, value] : values) registry.setValue(path, name, value.type, value.data);
+    }
+}
+
+// An address that says something: not empty and not 0.0.0.0.
+std::string Address(const std::optional<std::string>& text) {
+    return text && !text->empty() && *text != "0.0.0.0" ? *text : std::string();
+}
+
+}  // namespace
+
+const char* const kProfileListKey = sim::kDriverConfigsKey;
+
+// ---- The radio's profiles
+
+std::vector<ProfileRecord> StoredProfiles() {
+    std::vector<ProfileRecord> records;
+    OnDevice([&](sim::Device& device) {
+        const int32_t count = ListCount(device.registry, kProfileListKey);
+        for (int32_t index = 1; index <= count; ++index) {
+            const auto stored = sim::ReadStoredProfile(device.registry, index);
+            ProfileRecord missing;
+            missing.index = index;
+            records.push_back(stored ? FromDriver(index, *stored) : missing);
+        }
+    });
+    return records;
+}
+
+bool RadioSwitchedOn() {
+    uint32_t state = 1;  // the driver's default
+    OnDevice([&](sim::Device& device) {
+        state = device.registry.dword(std::string(kProfileListKey) + "\\" + kRadioStateKey, "RadioState").value_or(1);
+    });
+    return state != 0;
+}
+
+std::optional<StaticSetting> StaticSettingOf(const std::string& storedName) {
+    const std::u16string name = TableName(storedName);
+    std::optional<StaticSetting> found;
+    OnDevice([&](sim::Device& device) {
+        const sim::Registry& registry = device.registry;
+        const int32_t count = ListCount(registry, kStaticIpKey);
+        // Every matching key is read, so when several carry the name the last one wins.
+        for (int32_t number = 1; number <= count; ++number) {
+            const std::string key = std::string(kStaticIpKey) + "\\Configs" + std::to_string(number);
+            if (!registry.keyExists(key)) break;
+            if (WideValue(registry, key, "Profilename", layout::kEntryProfileUnits) != name) continue;
+            StaticSetting setting;
+            setting.profile = name;
+            setting.dhcp = registry.dword(key, "DHCPenable").value_or(1) != 0;
+            for (std::size_t i = 0; i < std::size(layout::kEntryAddresses); ++i)
+                *AddressOf(setting, i) = WideValue(registry, key, layout::kEntryAddresses[i].name, layout::kEntryAddressUnits);
+            setting.profileList = int32_t(registry.dword(key, "PROFILELIST").value_or(0));
+            found = setting;
+        }
+    });
+    return found;
+}
+
+AdapterSettings ReadAdapterSettings() {
+    AdapterSettings settings;
+    OnDevice([&](sim::Device& device) {
+        const sim::Registry& registry = device.registry;
+        const std::string key = AdapterTcpIpKey(registry);
+        if (key.empty()) return;
+        settings.dhcp = registry.dword(key, "EnableDHCP").value_or(1) != 0;
+        settings.mask = Address(registry.string(key, "SubnetMask"));
+        settings.gateway = Address(registry.string(key, "DefaultGateway"));
+        const auto dns = registry.value(key, "DNS");
+        if (!dns) return;
+        // A multi-string: UTF-16 strings, each with its NUL, then a closing NUL.
+        std::vector<std::u16string> strings(1);
+        for (std::size_t i = 0; i + 1 < dns->data.size(); i += 2) {
+            const char16_t unit = char16_t(dns->data[i] | dns->data[i + 1] << 8);
+            if (unit != 0) strings.back().push_back(unit);
+            else if (!strings.back().empty()) strings.emplace_back();
+        }
+        for (const std::u16string& text : strings) {
+            const std::string server = sim::Utf16ToUtf8(text);
+            if (!Address(server).empty()) settings.dns.push_back(server);
+        }
+    });
+    return settings;
+}
+
+// ---- Putting profiles back
+
+std::optional<ProfileKeys> ReadProfileKeys() {
+    ProfileKeys keys;
+    const bool read = OnDevice([&](sim::Device& device) {
+        for (const char* path : {kProfileListKey, kStaticIpKey}) ReadKeyInto(device.registry, path, keys.profiles);
+        if (const std::string adapter = AdapterTcpIpKey(device.registry); !adapter.empty())
+            ReadKeyInto(device.registry, adapter, keys.adapter);
+    });
+    if (!read) return std::nullopt;
+    return keys;
+}
+
+void PutBackProfiles(const RegistryKeys& keys) {
+    OnDevice([&](sim::Device& device) { PutBack(device.registry, {kProfileListKey, kStaticIpKey}, keys); });
+}
+
+void PutBackAdapter(const RegistryKeys& keys) {
+    OnDevice([&](sim::Device& device) {
+        const std::string adapter = AdapterTcpIpKey(device.registry);
+        PutBack(device.registry, adapter.empty() ? std::vector<std::string>{} : std::vector<std::string>{adapter}, keys);
+    });
+}
+
+}  // namespace deviceadmin
