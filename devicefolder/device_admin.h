@@ -186,7 +186,7 @@ bool ChangeFolderWorld(const std::filesystem::path& dir, const WorldEdit& edit, 
 // library reports.
 struct JoinReport {
     sim::JoinOutcome outcome = sim::JoinOutcome::None;
-    std::optional<std::string> ssid;         // what the applied profile looks for
+    std::optional<std::string> ssid;         // what the applied profile looks for, narrow
     std::optional<sim::Security> answering;  // what the access point that answered asks for
 };
 JoinReport LastJoin();

@@ -161,6 +161,10 @@ std::string FormatDeviceJson(const DeviceWorld& world) {
 void ApplyWorld(const DeviceWorld& world, Device& device) {
     device.radio.present = world.radioDriverPresent;
     device.air = world.air;
+    // device.json speaks UTF-8; the radio hears an SSID as the bytes a profile stores, in the
+    // device's code page.
+    for (sim::AccessPoint& ap : device.air.accessPoints)
+        ap.ssid = sim::UnicodeToAnsi(world.codePage, sim::Utf8ToUtf16(ap.ssid));
     device.supplicant = world.supplicant;
     device.codePage = world.codePage;
     device.clock.realTime = world.realTime;

@@ -206,4 +206,17 @@ TEST_F(CliWorldTest, RadioOnAndReconnectEndWithTheLeaseOfTheAccessPoint) {
     }
 }
 
+// device.json is UTF-8; the radio hears an SSID in the device's code page, as a profile keeps it.
+TEST_F(CliWorldTest, AnAccessPointWithANonAsciiSsidAnswersTheProfileOfThatSsid) {
+    ASSERT_EQ(on({"world", "add", "G\u00e4ste"}).exit, 0);
+    ASSERT_EQ(on({"world", "add", "Caf\u00e9", "--security", "wpa2-psk", "--key", "cafe au lait"}).exit, 0);
+    const json guests = onJson({"connect", "G\u00e4ste"});
+    EXPECT_EQ(guests["exitStatus"], 0) << guests.dump();
+    EXPECT_EQ(guests["connection"]["ssid"], "G\u00e4ste") << guests.dump();
+    EXPECT_EQ(guests["connection"]["state"], "AUTHENTICATED") << guests.dump();
+    const Ran open = on({"connect", "Caf\u00e9", "--wait", "5"});
+    EXPECT_EQ(open.exit, kExitNotConnected) << Show(open);
+    EXPECT_NE(open.err.find("the access point for SSID Caf\u00e9 requires WPA2"), std::string::npos) << Show(open);
+}
+
 }  // namespace

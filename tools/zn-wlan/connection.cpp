@@ -58,7 +58,7 @@ std::string RetryWith(const std::string& ssid, sim::Security security) {
 // An access point that turned the radio away before it associated, as the driver tells it.
 bool ExplainRefusal(const Target& target, Outcome& outcome) {
     const deviceadmin::JoinReport report = deviceadmin::LastJoin();
-    if (report.ssid != target.ssid || !report.answering) return false;
+    if (!report.ssid || FromCodePage(*report.ssid) != target.ssid || !report.answering) return false;
     if (report.outcome == sim::JoinOutcome::SecurityMismatch) {
         outcome.error = "the access point for SSID " + target.ssid + " requires " + SecurityAsked(*report.answering) +
                         ", which the profile does not offer: it refused the handheld";
