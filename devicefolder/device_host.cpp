@@ -64,8 +64,6 @@ void DeviceHost::fault(bool reading, const std::string& error, FolderFault kind)
     if (tell) tell(error);
 }
 
-// To the folder's debug.log where there is a device to hold it: nothing is made in a folder
-// that holds none.
 void DeviceHost::appendToLog(const std::string& line) const {
     std::error_code ignored;
     if (fs::exists(dir_ / "registry.reg", ignored)) AppendLine(dir_ / "debug.log", line);
@@ -104,13 +102,6 @@ void DeviceHost::blockingCall(const std::function<void()>& wait) {
     DeviceFolder* folder = builtIn_ ? nullptr : folder_.load();
     if (folder == nullptr) wait();
     else folder->blockingCall(wait);
-}
-
-bool DeviceHost::betweenExports(const std::function<void(sim::Device&)>& step) {
-    if (!startExport()) return false;
-    step(device());
-    finishExport();
-    return true;
 }
 
 }  // namespace devicefolder

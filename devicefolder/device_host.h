@@ -47,10 +47,9 @@ public:
     // Whether that first fault was another program keeping the folder past the busy timeout.
     bool busy() const;
 
-    // Runs step on the device as it stands now, in a span of its own as an export runs: for
-    // what a tool reads or changes on the device between exports. False, and step does not
-    // run, when the folder cannot be used (a fault as an export's).
-    bool betweenExports(const std::function<void(sim::Device&)>& step);
+    // Appends a line to the folder's debug.log, where the folder holds a device: nothing is
+    // made in a folder that holds none.
+    void appendToLog(const std::string& line) const;
 
     // The device the platform calls go to. Between failed exports of an unusable folder, what
     // the process does outside them (its window class at load, a debug line at unload) goes to
@@ -63,7 +62,6 @@ public:
 private:
     DeviceFolder* openFolder(std::string* error, FolderFault* fault);
     void fault(bool reading, const std::string& error, FolderFault kind);
-    void appendToLog(const std::string& line) const;
 
     const std::filesystem::path dir_;
     std::unique_ptr<sim::Device> builtIn_;

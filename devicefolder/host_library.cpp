@@ -15,7 +15,6 @@
 #include <string>
 
 #include "api/app_shell.h"
-#include "devicefolder/atomic_file.h"
 #include "devicefolder/device_host.h"
 
 namespace {
@@ -29,12 +28,10 @@ std::filesystem::path FolderNamed() {
 struct Host {
     devicefolder::DeviceHost device{FolderNamed()};
     Host() {
-        const std::filesystem::path dir = FolderNamed();
-        device.onFault = [dir](const std::string& error) {
+        device.onFault = [this](const std::string& error) {
             const std::string line = "libZN_WLanAPI: " + error;
             std::fprintf(stderr, "%s\n", line.c_str());
-            std::error_code ignored;
-            if (std::filesystem::exists(dir / "registry.reg", ignored)) devicefolder::AppendLine(dir / "debug.log", line);
+            device.appendToLog(line);
         };
         device.install();
     }

@@ -13,7 +13,7 @@ namespace znwlan_cli {
 
 class ProfileSnapshot {
 public:
-    // The profiles as they are now, read between exports.
+    // The profiles as they are now.
     static ProfileSnapshot Take();
 
     // Puts the stored profiles back as they were and makes the profile that was active
