@@ -218,6 +218,13 @@ void DeviceFolder::afterFork() {
     waiting_ = 0;
     held_ = false;
     lost_.clear();
+    // A thread of the parent may have been inside a span, or holding a lock of the device:
+    // what the device holds in memory is read again from the folder at the first span, and
+    // the device's mutexes are free in this program.
+    seen_ = Identities{};
+    new (&device_->kernel) std::mutex();
+    device_->mutexes.afterFork();
+    programMutexes_->afterFork();
     const int own = OpenFolderFile(dir_);
     if (own >= 0) {
         ::dup2(own, folderFile_);

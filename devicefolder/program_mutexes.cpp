@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <thread>
 
 namespace devicefolder {
@@ -73,6 +74,12 @@ void ProgramMutexes::release(const std::u16string& name) {
     struct flock lock = NameLock(name, F_UNLCK);
     ::fcntl(fd, F_OFD_SETLK, &lock);
     ::close(fd);
+}
+
+void ProgramMutexes::afterFork() {
+    new (&guard_) std::mutex();
+    for (auto& held : held_) ::close(held.second);
+    held_.clear();
 }
 
 }  // namespace devicefolder

@@ -24,6 +24,11 @@ public:
     bool tryTake(const std::u16string& name) { return take(name, std::chrono::milliseconds(0)); }
     void release(const std::u16string& name);
 
+    // In the child of a fork, alone: the parent's holds are the parent's. Their descriptors
+    // are closed here (the parent's stay open, so the parent keeps its locks), and a name
+    // this program takes from now on is locked anew, waiting for the parent like any program.
+    void afterFork();
+
 private:
     bool take(const std::u16string& name, std::chrono::milliseconds patience);
 

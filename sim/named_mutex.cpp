@@ -1,5 +1,7 @@
 #include "sim/named_mutex.h"
 
+#include <new>
+
 namespace sim {
 
 NamedMutex* NamedMutexes::open(const std::u16string& name) {
@@ -55,6 +57,16 @@ bool NamedMutexes::release(NamedMutex& mutex) {
     mutex.owner = std::thread::id();
     mutex.released.notify_all();
     return true;
+}
+
+void NamedMutexes::afterFork() {
+    new (&listGuard_) std::mutex();
+    for (NamedMutex& mutex : mutexes_) {
+        new (&mutex.guard) std::mutex();
+        new (&mutex.released) std::condition_variable();
+        mutex.owner = std::thread::id();
+        mutex.count = 0;
+    }
 }
 
 }  // namespace sim

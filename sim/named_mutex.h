@@ -43,6 +43,11 @@ public:
     // One wait released by the thread that holds the mutex; false when it does not hold it.
     bool release(NamedMutex& mutex);
 
+    // In the child of a fork, alone: the mutexes its parent's threads held are held by threads
+    // that do not exist here, so every one is free again in this program (the lock across
+    // programs, which the parent still holds, is the hooks' to tell).
+    void afterFork();
+
 private:
     std::mutex listGuard_;
     std::list<NamedMutex> mutexes_;  // a list: the objects stay where they are as it grows

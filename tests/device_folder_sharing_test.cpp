@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <condition_variable>
 #include <optional>
 #include <random>
 #include <set>
@@ -23,7 +25,9 @@
 #include "devicefolder/device_host.h"
 #include "devicefolder/reg_file.h"
 #include "devicefolder/runtime_state.h"
+#include "platform/platform.h"
 #include "portable/profile_input.h"
+#include "sim/stored_profile.h"
 #include "support/handheld.h"
 #include "support/loaded_library.h"
 #include "support/folder_contents.h"
@@ -179,6 +183,56 @@ TEST(SharedFolder, ProcessesForkedWithTheLibraryLoadedKeepEachOtherOut) {
         EXPECT_EQ(count, kWorkers);
     });
     ExpectEveryProgramsChange(dir, kWorkers);
+}
+
+// A worker forked while another thread of its program holds the profile lock: in the worker
+// that thread does not exist, so the worker's own exports wait for the lock as any program's
+// do, for the parent to let it go, and then go on.
+TEST(SharedFolder, AWorkerForkedWhileAThreadHoldsTheProfileLockGoesOnOnceTheParentLetsItGo) {
+    TempFolder temp;
+    const fs::path dir = temp / "handheld";
+    ASSERT_TRUE(DeviceFolder::Init(dir, nullptr));
+    std::optional<devicefolder::DeviceHost> host(std::in_place, dir);
+    ASSERT_TRUE(host->open(nullptr));
+    host->install();
+    testsupport::ResetLibraryForLoad();
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+
+    std::mutex step;
+    std::condition_variable changed;
+    bool held = false, letGo = false;
+    std::thread holder([&] {
+        const std::vector<platform::WideChar> name = testsupport::S("ZN_WLanAPI profile changes");
+        platform::MutexHandle mutex = 0;
+        ASSERT_TRUE(platform::MutexOpen(name.data(), &mutex));
+        ASSERT_TRUE(platform::MutexWait(mutex));
+        std::unique_lock<std::mutex> lock(step);
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return letGo; });
+        platform::MutexRelease(mutex);
+    });
+    {
+        std::unique_lock<std::mutex> lock(step);
+        changed.wait(lock, [&] { return held; });
+    }
+    const pid_t worker = StartProgram([&] {
+        ::alarm(20);  // a worker that waits for a thread of its parent's would wait for ever
+        const AddConfigInfo input = portable::DhcpInput(u"ZN-Office", ZNWLAN_SECURITY_OPEN, u"");
+        EXPECT_EQ(ZNAPIWLAN_AddConfig(u"Worker", &input), RADIO_SUCCESS);
+    });
+    ::usleep(200 * 1000);
+    EXPECT_EQ(SavedRegistry(dir).dword(std::string(sim::kDriverConfigsKey), "NumConfigs").value_or(0), 0u)
+        << "the worker went on while the parent held the lock";
+    {
+        std::lock_guard<std::mutex> lock(step);
+        letGo = true;
+    }
+    changed.notify_all();
+    holder.join();
+    EXPECT_TRUE(EndedWell(worker));
+    host.reset();
+    EXPECT_EQ(ProfileNames(SavedRegistry(dir)), std::vector<std::string>{"Worker"});
 }
 
 TEST(SharedFolder, ProgramKilledWhileItSavesLeavesAFolderThatLoadsAndBlocksNobody) {
