@@ -52,6 +52,71 @@ constexpr const char* kNandFolder = "Nand";
 // on within a few milliseconds of the folder being free.
 constexpr std::chrono::milliseconds kLongestPause{4};
 constexpr std::chrono::milliseconds kDefaultBusyTimeout{10000};
+// How long the overlapping spans of one program keep the folder while another program waits
+// for it: threads that call the library without pause would keep it for ever.
+constexpr std::chrono::milliseconds kTurn{20};
+// The byte of the lock file that a program waiting for the folder holds a read lock on, for
+// as long as it waits. Before the program mutexes' bytes (from 4096), past the holder's record.
+constexpr off_t kWaitingByte = 2048;
+
+struct flock WaitingByteLock(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kWaitingByte;
+    lock.l_len = 1;
+    return lock;
+}
+
+// Says, while it lives, that this program waits for the folder.
+class WaitingSign {
+public:
+    explicit WaitingSign(const fs::path& lockFile)
+        : fd_(::open(lockFile.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {
+        struct flock lock = WaitingByteLock(F_RDLCK);
+        if (fd_ >= 0) ::fcntl(fd_, F_OFD_SETLK, &lock);
+    }
+    ~WaitingSign() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WaitingSign(const WaitingSign&) = delete;
+    WaitingSign& operator=(const WaitingSign&) = delete;
+
+private:
+    int fd_;
+};
+
+// The folders in which the calling thread has a span now: a span nested in one of them
+// joins its hold whatever the turn, since its outer span waits for it. Plain data: a
+// thread-local object with a destructor would keep the host library from unloading.
+struct ThreadSpans {
+    static constexpr int kFolders = 8;  // folders one thread has spans in at once
+    const DeviceFolder* folder[kFolders];
+    int depth[kFolders];
+};
+thread_local ThreadSpans spansOfThisThread;
+
+bool HasSpanIn(const DeviceFolder* folder) {
+    for (int i = 0; i < ThreadSpans::kFolders; ++i)
+        if (spansOfThisThread.depth[i] > 0 && spansOfThisThread.folder[i] == folder) return true;
+    return false;
+}
+
+void CountSpan(const DeviceFolder* folder, int change) {
+    ThreadSpans& spans = spansOfThisThread;
+    int free = -1;
+    for (int i = 0; i < ThreadSpans::kFolders; ++i) {
+        if (spans.depth[i] > 0 && spans.folder[i] == folder) {
+            spans.depth[i] += change;
+            return;
+        }
+        if (spans.depth[i] == 0 && free < 0) free = i;
+    }
+    if (change > 0 && free >= 0) {
+        spans.folder[free] = folder;
+        spans.depth[free] = change;
+    }
+}
 
 // The file that says who holds the folder. Looked at before it is used: a fifo or a link
 // planted in its place is refused.
@@ -217,6 +282,8 @@ void DeviceFolder::afterFork() {
     inside_ = 0;
     waiting_ = 0;
     held_ = false;
+    new (&released_) std::condition_variable();
+    spansOfThisThread = ThreadSpans();
     lost_.clear();
     // A thread of the parent may have been inside a span, or holding a lock of the device:
     // what the device holds in memory is read again from the folder at the first span, and
@@ -238,6 +305,7 @@ void DeviceFolder::afterFork() {
 bool DeviceFolder::lock(std::string* error, FolderFault* fault) {
     const auto started = std::chrono::steady_clock::now();
     std::chrono::milliseconds pause{1};
+    std::unique_ptr<WaitingSign> waiting;
     while (::flock(folderFile_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
@@ -249,6 +317,7 @@ bool DeviceFolder::lock(std::string* error, FolderFault* fault) {
             if (fault != nullptr) *fault = FolderFault::Busy;
             return Failed(error, busyMessage(waited));
         }
+        if (!waiting) waiting = std::make_unique<WaitingSign>(dir_ / kLockFile);
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, busyTimeout_ - waited));
         pause = std::min(pause * 2, kLongestPause);
     }
@@ -264,7 +333,15 @@ bool DeviceFolder::lock(std::string* error, FolderFault* fault) {
     return true;
 }
 
-void DeviceFolder::unlock() { ::flock(folderFile_, LOCK_UN); }
+void DeviceFolder::unlock() {
+    ::flock(folderFile_, LOCK_UN);
+    released_.notify_all();
+}
+
+bool DeviceFolder::othersWaiting() const {
+    struct flock probe = WaitingByteLock(F_WRLCK);
+    return ::fcntl(holderFile_, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
 
 // Who holds the folder, for a program that gives up waiting for it. A lock file removed
 // meanwhile is made again.
@@ -456,6 +533,7 @@ bool DeviceFolder::takeAndCatchUp(std::string* error, FolderFault* fault) {
         return false;
     }
     held_ = true;
+    heldSince_ = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -477,9 +555,18 @@ bool DeviceFolder::release(std::string* error, bool clockCounts) {
 
 bool DeviceFolder::enter(std::string* error, FolderFault* fault) {
     return Guarded(dir_, error, fault, [&] {
-        std::lock_guard<std::mutex> guard(mutex_);
+        std::unique_lock<std::mutex> guard(mutex_);
+        if (held_ && !HasSpanIn(this) && std::chrono::steady_clock::now() - heldSince_ > kTurn && othersWaiting()) {
+            // The turn is over: the spans inside end, the folder goes, and the waiting program,
+            // which looks again at least every kLongestPause, takes it before this one does.
+            released_.wait(guard, [&] { return !held_; });
+            guard.unlock();
+            std::this_thread::sleep_for(kLongestPause + std::chrono::milliseconds(1));
+            guard.lock();
+        }
         if (!held_ && !takeAndCatchUp(error, fault)) return false;
         ++inside_;
+        CountSpan(this, +1);
         return true;
     });
 }
@@ -489,6 +576,7 @@ bool DeviceFolder::leave(std::string* error, FolderFault* fault) {
         std::lock_guard<std::mutex> guard(mutex_);
         if (inside_ == 0) return true;
         --inside_;
+        CountSpan(this, -1);
         if (inside_ > waiting_) return true;  // another thread of this process still runs in a span
         if (!held_) {
             if (inside_ > 0 || lost_.empty()) return true;

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -55,7 +56,10 @@ public:
     // The span of one export: the folder's lock is taken and the device catches up with what
     // other programs saved since this one last read the folder; as the span ends the changes
     // are saved and the lock goes. Spans of one process that nest (a window procedure calling
-    // the library during a reconnect) or overlap (several threads) share one hold of the lock.
+    // the library during a reconnect) or overlap (several threads) share one hold of the lock,
+    // for a turn: a hold older than that, while another program waits for the folder, takes
+    // no new span of another thread until the spans inside have ended and the other program
+    // has had the folder.
     // enter false: the folder cannot be used now (error says why); the span is not entered.
     // leave false: the changes could not be saved (error says why); the next span tries again.
     bool enter(std::string* error, FolderFault* fault = nullptr);
@@ -96,6 +100,8 @@ private:
     bool makeRoom(std::size_t bytes);
     bool lock(std::string* error, FolderFault* fault);
     void unlock();
+    // Whether another program waits for the folder now (it says so in the lock file).
+    bool othersWaiting() const;
     void recordHolder();
     std::string busyMessage(std::chrono::steady_clock::duration waited) const;
     bool takeAndCatchUp(std::string* error, FolderFault* fault);
@@ -117,6 +123,8 @@ private:
     int inside_ = 0;    // spans of this process entered and not left
     int waiting_ = 0;   // of those, in a blocking call
     bool held_ = false;
+    std::chrono::steady_clock::time_point heldSince_;
+    std::condition_variable released_;  // the hold went
     std::string lost_;  // why a span could not take the folder back after a blocking call
     FolderFault lostFault_ = FolderFault::None;
     uint64_t savedRegistryBytes_ = 0;  // the size of registry.reg as last read or written

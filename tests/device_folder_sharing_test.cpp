@@ -185,6 +185,45 @@ TEST(SharedFolder, ProcessesForkedWithTheLibraryLoadedKeepEachOtherOut) {
     ExpectEveryProgramsChange(dir, kWorkers);
 }
 
+// A program whose threads call the library without pause keeps the folder only for a turn
+// while another program waits: the other's exports go on within their busy timeout.
+TEST(SharedFolder, ThreadsCallingWithoutPauseLetAnotherProgramIn) {
+    TempFolder temp;
+    const fs::path dir = temp / "handheld";
+    ASSERT_TRUE(DeviceFolder::Init(dir, nullptr));
+    ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t busy = StartProgram([&] {
+        const LoadedLibrary library = LoadLibrary();
+        EXPECT_EQ(library.Init(), 1);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back([&] {
+                uint32_t power = 0;
+                for (;;) library.GetPower(&power);
+            });
+        char byte = 1;
+        EXPECT_EQ(::write(ready[1], &byte, 1), 1);
+        for (std::thread& thread : threads) thread.join();  // until killed
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::usleep(100 * 1000);  // the threads overlap, and keep the folder among themselves
+    const pid_t other = StartProgram([&] {
+        ::setenv("ZN_WLAN_BUSY_TIMEOUT", "2000", 1);
+        const LoadedLibrary library = LoadLibrary();
+        for (uint32_t power = 1; power <= 5; ++power) EXPECT_EQ(library.SetPower(power), 1);
+    });
+    EXPECT_TRUE(EndedWell(other));
+    ::kill(busy, SIGKILL);
+    ::waitpid(busy, nullptr, 0);
+    ::unsetenv("ZN_WLAN_DEVICE");
+    EXPECT_EQ(SavedRegistry(dir).dword("QARN\\WirelessPower", "WLANPower"), 5u);
+}
+
 // A worker forked while another thread of its program holds the profile lock: in the worker
 // that thread does not exist, so the worker's own exports wait for the lock as any program's
 // do, for the parent to let it go, and then go on.
