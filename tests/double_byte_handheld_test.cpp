@@ -115,6 +115,12 @@ TEST_P(DoubleByteFolder, InitWithTheCodePageMakesAHandheldThatKeepsItsNames) {
     ASSERT_EQ(added.exit, 0) << Show(added);
     const nlohmann::json list = OneObject(zn({"--json", "list"}));
     EXPECT_NE(list.dump().find(name), std::string::npos) << list.dump();
+    // The name's sixteen wide characters take 32 columns of a terminal, its SSID's "Lager-" and
+    // two wide characters and a digit 11: the heading lines up with them.
+    const Ran table = zn({"list"});
+    const std::string heading = "   NAME" + std::string(28, ' ') + "  SSID" + std::string(7, ' ') + "  SECURITY  IPV4\n";
+    EXPECT_EQ(table.out.substr(0, heading.size()), heading) << table.out;
+    EXPECT_NE(table.out.find("   " + name + "  " + ssid + "  open      10.0.0.7/8\n"), std::string::npos) << table.out;
     ASSERT_EQ(zn({"export"}).exit, 0);
     const nlohmann::json backup = OneObject(zn({"--json", "backup", "show"}));
     EXPECT_EQ(backup["profiles"][0]["profile"], name) << backup.dump();

@@ -106,6 +106,25 @@ bool CodePageHolds(const std::u16string& text) {
 
 std::size_t CodePageBytes(const std::u16string& text) { return deviceadmin::NarrowDeviceText(text).size(); }
 
+std::size_t ColumnWidth(std::string_view utf8) {
+    // The wide ranges of Unicode's East Asian Width property, in outline.
+    static const std::pair<char32_t, char32_t> kWide[] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},  {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+        {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},  {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+        {0xFFE0, 0xFFE6},   {0x20000, 0x3FFFD},
+    };
+    std::size_t columns = 0;
+    const std::u16string text = Wide(std::string(utf8));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        bool wide = false;
+        for (const auto& [first, last] : kWide) wide = wide || (c >= first && c <= last);
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
 std::size_t CodePoints(std::string_view utf8) {
     std::size_t n = 0;
     for (char c : utf8)

@@ -43,7 +43,10 @@ bool CodePageHolds(const std::u16string& text);
 // The bytes the text takes in the device's code page, without a terminator.
 std::size_t CodePageBytes(const std::u16string& text);
 
-// Characters, for lining up columns.
+// Characters, for counting what a person typed.
 std::size_t CodePoints(std::string_view utf8);
+// The columns a terminal gives the text: two for each East Asian wide or full-width character
+// (the Japanese, Chinese and Korean names of a double-byte handheld), one for any other.
+std::size_t ColumnWidth(std::string_view utf8);
 
 }  // namespace znwlan_cli

@@ -26,7 +26,8 @@ nlohmann::json AddressJson(const AddressSetting& address) {
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
-    return text + std::string(width > CodePoints(text) ? width - CodePoints(text) : 0, ' ');
+    const std::size_t columns = ColumnWidth(text);
+    return text + std::string(width > columns ? width - columns : 0, ' ');
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ Outcome List() {
     std::vector<std::size_t> widths(rows[0].size(), 0);
     widths[0] = 1;  // the active mark's column, marked or not
     for (const auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], CodePoints(row[c]));
+        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], ColumnWidth(row[c]));
     for (const auto& row : rows) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) line += c + 1 == row.size() ? row[c] : Padded(row[c], widths[c]) + "  ";
