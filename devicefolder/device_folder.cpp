@@ -558,11 +558,14 @@ bool DeviceFolder::enter(std::string* error, FolderFault* fault) {
         std::unique_lock<std::mutex> guard(mutex_);
         if (held_ && !HasSpanIn(this) && std::chrono::steady_clock::now() - heldSince_ > kTurn && othersWaiting()) {
             // The turn is over: the spans inside end, the folder goes, and the waiting program,
-            // which looks again at least every kLongestPause, takes it before this one does.
-            released_.wait(guard, [&] { return !held_; });
-            guard.unlock();
-            std::this_thread::sleep_for(kLongestPause + std::chrono::milliseconds(1));
-            guard.lock();
+            // which looks again at least every kLongestPause, takes it before this one does. A
+            // hold that does not end within the busy timeout (a span that could not save before
+            // its blocking call) is joined after all, as a span would be before its turn ended.
+            if (released_.wait_for(guard, busyTimeout_, [&] { return !held_; })) {
+                guard.unlock();
+                std::this_thread::sleep_for(kLongestPause + std::chrono::milliseconds(1));
+                guard.lock();
+            }
         }
         if (!held_ && !takeAndCatchUp(error, fault)) return false;
         ++inside_;
