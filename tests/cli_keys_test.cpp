@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "ZN_WLanAPI.h"
+#include "driver/default_admin_password.h"
 #include "support/cli_process.h"
 
 extern char** environ;

@@ -2,6 +2,7 @@
 // bounds, what reaches the registry and what the driver is told.
 #include <algorithm>
 
+#include "driver/default_admin_password.h"
 #include "driver/driver_channel.h"
 #include "driver/global_settings.h"
 #include "radiocfg/registry_access.h"

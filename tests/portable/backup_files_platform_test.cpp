@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ZN_WLanAPI/src/driver/default_admin_password.h"
 #include "devicefolder/backup_layout.h"
 #include "portable/platform_test.h"
 #include "portable/profile_input.h"
 
-#ifndef ZNWLAN_DEFAULT_ADMIN_PASSWORD
-#error "the build supplies the default administrator password"
-#endif
 
 namespace {
 

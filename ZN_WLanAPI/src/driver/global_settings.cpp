@@ -5,14 +5,11 @@
 #include "common/compile_check.h"
 #include "common/count_of.h"
 #include "common/wide_name.h"
+#include "driver/default_admin_password.h"
 #include "driver/driver_channel.h"
 #include "platform/platform.h"
 #include "radiocfg/registry_access.h"
 #include "radiocfg/scrambler.h"
-
-#ifndef ZNWLAN_DEFAULT_ADMIN_PASSWORD
-#error "the build supplies the default administrator password"
-#endif
 
 namespace znwlan {
 
