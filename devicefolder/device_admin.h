@@ -24,6 +24,7 @@
 #include "devicefolder/folder_fault.h"
 #include "sim/air.h"
 #include "sim/code_page.h"
+#include "sim/registry.h"
 
 namespace devicefolder {
 class DeviceHost;
@@ -72,6 +73,9 @@ uint64_t DeviceTime();
 void PassDeviceTime(uint32_t milliseconds);
 
 sim::CodePage DeviceCodePage();
+// 16-bit text as UTF-8, as the device's registry gives its text out (an unpaired surrogate
+// as U+FFFD).
+using sim::Utf16ToUtf8;
 // The device's narrow text as the device converts it to 16-bit units (up to a NUL byte).
 std::u16string WidenDeviceText(std::string_view bytes);
 // 16-bit text in the device's code page as the device converts it: '?' for each unit the code

@@ -11,7 +11,6 @@
 
 #include <memory>
 #include <functional>
-#include <optional>
 #include <map>
 #include <regex>
 #include <string>
@@ -19,11 +18,10 @@
 #include "ZN_WLanAPI.h"
 #include "devicefolder/atomic_file.h"
 #include "devicefolder/device_folder.h"
-#include "devicefolder/device_host.h"
 #include "platform/platform.h"
 #include "support/cli_process.h"
 #include "support/folder_contents.h"
-#include "support/handheld.h"
+#include "support/hosted_folder.h"
 #include "support/loaded_library.h"
 #include "support/temp_folder.h"
 
@@ -193,21 +191,16 @@ TEST(FolderLiveness, OnlyARealTimeSleepIsABlockingCall) {
 // An export that sleeps between its changes (a reconnect switches the radio off, waits, and on
 // again) writes each file of the folder once, as it ends.
 TEST(FolderLiveness, AnExportThatSleepsRewritesEachFileOnce) {
-    TempFolder temp;
-    const fs::path dir = temp / "handheld";
-    ASSERT_TRUE(DeviceFolder::Init(dir, nullptr));
-    std::optional<devicefolder::DeviceHost> host(std::in_place, dir);
-    ASSERT_TRUE(host->open(nullptr));
-    host->install();
-    testsupport::ResetLibraryForLoad();
-    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
-    const uint64_t before = host->device().clock.now();
+    testsupport::HostedFolder handheld;
+    ASSERT_TRUE(handheld.ready());
+    const fs::path& dir = handheld.dir();
+    const uint64_t before = handheld.device().clock.now();
 
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, dir.c_str(), IN_MOVED_TO), 0);
     EXPECT_EQ(ZNAPIWLAN_RadioReconnect(), RADIO_SUCCESS);
-    EXPECT_GT(host->device().clock.now(), before);  // it slept
+    EXPECT_GT(handheld.device().clock.now(), before);  // it slept
     std::map<std::string, int> rewrites;
     alignas(inotify_event) char events[8192];
     for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
@@ -217,7 +210,7 @@ TEST(FolderLiveness, AnExportThatSleepsRewritesEachFileOnce) {
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
     ::close(watch);
-    host.reset();
+    handheld.close();
     EXPECT_EQ(rewrites, (std::map<std::string, int>{{"registry.reg", 1}, {"runtime.json", 1}}));
 }
 

@@ -14,7 +14,6 @@
 #include <map>
 #include <mutex>
 #include <condition_variable>
-#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -22,13 +21,13 @@
 #include <vector>
 
 #include "devicefolder/device_folder.h"
-#include "devicefolder/device_host.h"
 #include "devicefolder/reg_file.h"
 #include "devicefolder/runtime_state.h"
 #include "platform/platform.h"
 #include "portable/profile_input.h"
 #include "sim/stored_profile.h"
 #include "support/handheld.h"
+#include "support/hosted_folder.h"
 #include "support/loaded_library.h"
 #include "support/folder_contents.h"
 #include "support/temp_folder.h"
@@ -228,14 +227,9 @@ TEST(SharedFolder, ThreadsCallingWithoutPauseLetAnotherProgramIn) {
 // that thread does not exist, so the worker's own exports wait for the lock as any program's
 // do, for the parent to let it go, and then go on.
 TEST(SharedFolder, AWorkerForkedWhileAThreadHoldsTheProfileLockGoesOnOnceTheParentLetsItGo) {
-    TempFolder temp;
-    const fs::path dir = temp / "handheld";
-    ASSERT_TRUE(DeviceFolder::Init(dir, nullptr));
-    std::optional<devicefolder::DeviceHost> host(std::in_place, dir);
-    ASSERT_TRUE(host->open(nullptr));
-    host->install();
-    testsupport::ResetLibraryForLoad();
-    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    testsupport::HostedFolder handheld;
+    ASSERT_TRUE(handheld.ready());
+    const fs::path& dir = handheld.dir();
 
     std::mutex step;
     std::condition_variable changed;
@@ -270,7 +264,7 @@ TEST(SharedFolder, AWorkerForkedWhileAThreadHoldsTheProfileLockGoesOnOnceThePare
     changed.notify_all();
     holder.join();
     EXPECT_TRUE(EndedWell(worker));
-    host.reset();
+    handheld.close();
     EXPECT_EQ(ProfileNames(SavedRegistry(dir)), std::vector<std::string>{"Worker"});
 }
 
@@ -600,14 +594,9 @@ TEST(SharedFolder, ThreadsOfOneProgramCallEveryExportAtOnce) {
 // A window procedure that calls the library while a reconnect waits is inside that export's
 // span: it shares the hold of the lock instead of waiting for it.
 TEST(SharedFolder, WindowProcedureCallingTheLibraryDuringAReconnectSharesTheLock) {
-    TempFolder temp;
-    ASSERT_TRUE(DeviceFolder::Init(temp / "handheld", nullptr));
-    std::optional<devicefolder::DeviceHost> host(std::in_place, temp / "handheld");
-    ASSERT_TRUE(host->open(nullptr));
-    host->install();
-    sim::Device& device = host->device();
-    testsupport::ResetLibraryForLoad();
-    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    testsupport::HostedFolder handheld;
+    ASSERT_TRUE(handheld.ready());
+    sim::Device& device = handheld.device();
 
     std::vector<int32_t> results;
     void* const window = reinterpret_cast<void*>(0x1234);
@@ -623,9 +612,9 @@ TEST(SharedFolder, WindowProcedureCallingTheLibraryDuringAReconnectSharesTheLock
     device.messages.postToCurrentThread({window, 0x8001, 0, 0});
     EXPECT_EQ(ZNAPIWLAN_RadioReconnect(), RADIO_SUCCESS);
     EXPECT_EQ(results, (std::vector<int32_t>{RADIO_SUCCESS, 1, RADIO_SUCCESS}));
-    host.reset();
-    EXPECT_EQ(SavedRegistry(temp / "handheld").dword("QARN\\WirelessPower", "WLANPower"), 8u);
-    EXPECT_EQ(ProfileNames(SavedRegistry(temp / "handheld")), std::vector<std::string>{"Desk"});
+    handheld.close();
+    EXPECT_EQ(SavedRegistry(handheld.dir()).dword("QARN\\WirelessPower", "WLANPower"), 8u);
+    EXPECT_EQ(ProfileNames(SavedRegistry(handheld.dir())), std::vector<std::string>{"Desk"});
 }
 
 // A program that runs for days keeps what the driver and the network stack saw to a bounded

@@ -85,7 +85,6 @@ using backuplayout::kProfilesAt;
 using backuplayout::kStaticBytes;
 using backuplayout::kStaticRecordBytes;
 using backuplayout::kSummitBytes;
-constexpr std::size_t kAdminLengthAt = 169;  // within the global settings
 
 void PutText(Bytes& bytes, std::size_t at, const std::string& text) { std::copy(text.begin(), text.end(), bytes.begin() + at); }
 
@@ -182,8 +181,10 @@ TEST(GoldenFilesTest, BackupPairHoldsTheStatedProfilesAndAddresses) {
         const Bytes expected = i < kProfileCount ? ExpectedRecord(kProfiles[i]) : Bytes(kProfileBytes, 0);
         EXPECT_EQ(Difference(record, expected), -1) << "record " << i + 1;
     }
-    EXPECT_EQ(Le32At(summit, kAdminLengthAt), std::strlen(kAdminPassword));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(summit.data() + kAdminLengthAt + 4)), kAdminPassword);
+    EXPECT_EQ(Le32At(summit, backuplayout::kAdminPasswordAt), std::strlen(kAdminPassword));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(summit.data() + backuplayout::kAdminPasswordAt +
+                                                        backuplayout::kBlockDataAt)),
+              kAdminPassword);
 
     const Bytes staticFile = GoldenFile("ZN_staticIP.cfg");
     ASSERT_EQ(staticFile.size(), kStaticBytes);

@@ -10,36 +10,7 @@ namespace znwlan_cli {
 
 std::string FromCodePage(std::string_view text) { return FromWide(deviceadmin::WidenDeviceText(text)); }
 
-std::string FromWide(std::u16string_view text) {
-    text = text.substr(0, text.find(u'\0'));
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        const bool lead = c >= 0xD800 && c < 0xDC00;
-        if (lead && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
+std::string FromWide(std::u16string_view text) { return deviceadmin::Utf16ToUtf8(text.substr(0, text.find(u'\0'))); }
 
 std::string FromStoredWide(std::u16string_view text) {
     // A run of widened bytes is text in the code page: a double-byte character is two,

@@ -71,9 +71,8 @@ int PrefixLength(const std::string& mask) {
 std::optional<ProfileRecord> FindProfile(const std::string& utf8Name) {
     // As the library takes a name: one the code page holds as it is, in at most 32 bytes.
     const std::u16string name = Wide(utf8Name);
-    if (name.size() > 32 || !CodePageHolds(name)) return std::nullopt;
     const std::string narrow = deviceadmin::NarrowDeviceText(name);
-    if (narrow.size() > 32) return std::nullopt;
+    if (name.size() > 32 || narrow.size() > 32 || deviceadmin::WidenDeviceText(narrow) != name) return std::nullopt;
     for (const ProfileRecord& profile : deviceadmin::StoredProfiles())
         if (profile.name == narrow) return profile;
     return std::nullopt;
