@@ -21,14 +21,21 @@ if(NOT ZNWLAN_PYTHON_VERSION STREQUAL "__version__ = \"${PROJECT_VERSION}\"")
   message(FATAL_ERROR "bindings/python/zn_wlanapi/_version.py says ${ZNWLAN_PYTHON_VERSION}; "
     "project() says ${PROJECT_VERSION}: make them the same")
 endif()
-set_target_properties(ZN_WLanAPI PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+# The library is one target per platform, each named ZN_WLanAPI on disk: the DLL on Windows,
+# libZN_WLanAPI.so over the simulated handheld elsewhere.
+if(WIN32)
+  set(ZNWLAN_LIBRARY_TARGET znwlan_dll)
+else()
+  set(ZNWLAN_LIBRARY_TARGET znwlan_host_library)
+endif()
+set_target_properties(${ZNWLAN_LIBRARY_TARGET} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/ZN_WLanAPI/include/ZN_WLanAPI.h
   ${PROJECT_SOURCE_DIR}/ZN_WLanAPI/include/ZN_WLanAPI_stdint.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
 if(WIN32)
-  install(TARGETS ZN_WLanAPI
+  install(TARGETS znwlan_dll
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
   # The export table as the DLL has it: undecorated names and their ordinals, for a linker
@@ -53,7 +60,7 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/zn_wlan_pages.cmake)
 install(TARGETS zn-wlan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-install(TARGETS ZN_WLanAPI EXPORT ZN_WLanAPITargets
+install(TARGETS znwlan_host_library EXPORT ZN_WLanAPITargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
