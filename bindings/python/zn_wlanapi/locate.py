@@ -24,7 +24,7 @@ def build_tree_candidates() -> List[Path]:
     """The library of each preset's build, when this package lies in the source tree
     (bindings/python/zn_wlanapi)."""
     root = Path(__file__).resolve().parents[3]
-    name = "ZN_WLanAPI/ZN_WLanAPI.dll" if os.name == "nt" else "devicefolder/libZN_WLanAPI.so"
+    name = "ZN_WLanAPI/ZN_WLanAPI.dll" if os.name == "nt" else "hostlibrary/libZN_WLanAPI.so"
     return [root / "build" / preset / name for preset in ("default", "release")]
 
 
