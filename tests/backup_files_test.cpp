@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
+#include "deviceadmin/backup_layout.h"
 #include "driver/global_settings.h"
-#include "devicefolder/backup_layout.h"
 #include "profiles/static_ip_table.h"
 #include "radiocfg/profile_list.h"
 #include "support/handheld.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "deviceadmin/backup_layout.h"
 #include "devicefolder/reg_file.h"
 #include "portable/profile_input.h"
-#include "devicefolder/backup_layout.h"
 #include "support/cli_process.h"
 #include "support/handheld.h"
 #include "support/radio_records.h"

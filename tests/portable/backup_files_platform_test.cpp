@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZN_WLanAPI/src/driver/default_admin_password.h"
-#include "devicefolder/backup_layout.h"
+#include "deviceadmin/backup_layout.h"
 #include "portable/platform_test.h"
 #include "portable/profile_input.h"
 

@@ -4,7 +4,7 @@
 
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 
 namespace znwlan_cli {
 namespace {

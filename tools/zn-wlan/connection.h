@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 #include "outcome.h"
 
 namespace znwlan_cli {

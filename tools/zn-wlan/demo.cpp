@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "ZN_WLanAPI.h"
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 #include "report.h"
 #include "verbs.h"
 

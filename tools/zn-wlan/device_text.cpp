@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 
 namespace znwlan_cli {
 

@@ -14,7 +14,7 @@
 #include "command_line.h"
 #include "demo.h"
 #include "device_check.h"
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 #include "progress_line.h"
 #include "report.h"
 #include "verbs.h"

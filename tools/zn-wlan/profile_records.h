@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 
 namespace znwlan_cli {
 

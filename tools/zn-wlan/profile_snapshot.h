@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 
 namespace znwlan_cli {
 

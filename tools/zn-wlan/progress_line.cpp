@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 
 namespace znwlan_cli {
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 #include "report.h"
 #include "verbs.h"
 

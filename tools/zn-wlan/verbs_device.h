@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "deviceadmin/device_admin.h"
 #include "outcome.h"
-#include "devicefolder/device_admin.h"
 
 namespace znwlan_cli {
 

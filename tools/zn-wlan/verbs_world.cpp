@@ -5,7 +5,7 @@
 
 #include "arguments.h"
 #include "device_check.h"
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 #include "report.h"
 
 namespace znwlan_cli {

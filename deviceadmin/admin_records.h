@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "devicefolder/backup_layout.h"
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/backup_layout.h"
+#include "deviceadmin/device_admin.h"
 #include "sim/device.h"
 
 namespace deviceadmin {

@@ -1,6 +1,6 @@
-#include "devicefolder/device_admin.h"
+#include "deviceadmin/device_admin.h"
 
-#include "devicefolder/admin_records.h"
+#include "deviceadmin/admin_records.h"
 #include "devicefolder/atomic_file.h"
 #include "devicefolder/device_folder.h"
 #include "devicefolder/device_host.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "devicefolder/admin_records.h"
+#include "deviceadmin/admin_records.h"
 #include "sim/seam_text.h"
 #include "sim/stored_profile.h"
 
