@@ -249,6 +249,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ExportConfig(void) {
     ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     return Export();
 }
 
@@ -256,5 +257,6 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ImportConfig(void) {
     ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     return Import();
 }
