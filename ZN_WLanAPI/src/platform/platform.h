@@ -151,6 +151,13 @@ bool FileClose(FileHandle file);
 bool FileReplace(const WideChar* source, const WideChar* target);
 bool FileDelete(const WideChar* path);
 
+// ---- Working memory -------------------------------------------------------------------
+// malloc and free of the device's C run-time (coredll.dll's on Windows CE): a block of at
+// least `bytes` bytes, aligned for any record, or null when the heap has no room for it. The
+// core keeps its large working records there, off its threads' 64 KB stacks. Free takes null.
+void* MemoryAllocate(std::size_t bytes);
+void MemoryFree(void* block);
+
 // ---- Window class -------------------------------------------------------------------
 typedef intptr_t (*WindowProcedure)(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 struct WindowClass {
