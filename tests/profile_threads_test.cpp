@@ -146,7 +146,8 @@ protected:
     static constexpr int kWriters = 2, kCalls = 400;
 
     // Set after the writer's addition returned and cleared before its deletion begins, each
-    // change counted: a name whose count did not move across a list call was there all along.
+    // change counted after it: a name whose count did not move across a list call, and that
+    // was present when the count was read, was there all along.
     struct Presence {
         std::atomic<bool> present{false};
         std::atomic<int> changes{0};
@@ -162,8 +163,8 @@ protected:
             const std::u16string wide = testsupport::W(name);
             Presence& p = presence.at(name);
             if (listed[j]) {
-                ++p.changes;
                 p.present = false;
+                ++p.changes;
                 ASSERT_EQ(ZNAPIWLAN_DeleteConfig(wide.c_str()), RADIO_SUCCESS) << name;
             } else {
                 const AddConfigInfo input = portable::DhcpInput(u"ZN-Office", ZNWLAN_SECURITY_OPEN, u"");
@@ -196,7 +197,11 @@ TEST_F(ListReadersTest, ListsAndTheCurrentProfileBesideWritersAreWhole) {
     int lists = 0, blank = 0, doubled = 0, missing = 0, unknown = 0, currentBlank = 0;
     while (writing > 0) {
         std::map<std::string, int> before;
-        for (auto& [name, p] : presence) before[name] = p.present ? p.changes.load() : -1;
+        // The count first: a name seen present after it had not begun to go before it.
+        for (auto& [name, p] : presence) {
+            const int changes = p.changes;
+            before[name] = p.present ? changes : -1;
+        }
         int32_t count = -1;
         ConfigNameList list;
         ASSERT_EQ(ZNAPIWLAN_GetAllConfigName(&count, &list), RADIO_SUCCESS);
