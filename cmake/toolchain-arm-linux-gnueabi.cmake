@@ -1,9 +1,9 @@
 # Cross-build for 32-bit ARM Linux with Debian's armel compiler (g++-arm-linux-gnueabi): the
 # handheld's processor class, ARMv5TE without a floating-point unit (every double operation a
 # call of the soft-float helpers), its word size and byte order, 32-bit pointers and an
-# unsigned plain char. Programs run under qemu-arm as an XScale PXA270, which refuses any
-# instruction of a later architecture, over Debian's armel run-time that scripts/deps.sh arm
-# unpacks into ZNWLAN_TARGET_ROOT.
+# unsigned plain char. Programs run under qemu-arm as an XScale PXA270, which faults on an
+# instruction of a later architecture or of a floating-point unit, over Debian's armel run-time
+# that scripts/deps.sh arm unpacks into ZNWLAN_TARGET_ROOT.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(ZNWLAN_CROSS_TRIPLET arm-linux-gnueabi)
