@@ -12,6 +12,11 @@ function(znwlan_ce_import_libraries list_file output_dir)
   file(STRINGS ${list_file} lines REGEX "^[A-Za-z]")
   set(dlls "")
   foreach(line IN LISTS lines)
+    # A compiler helper of the device's ARM compiler ("helper:" and the GCC and clang names it
+    # stands in for): the ARM build's, never imported by an x86 build.
+    if(line MATCHES "^[A-Za-z0-9_]+\\.dll[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]+helper:")
+      continue()
+    endif()
     if(NOT line MATCHES "^([A-Za-z0-9_]+)\\.dll[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+(@[0-9]+|cdecl)[ \t]+https://")
       message(FATAL_ERROR "${list_file}: cannot read the entry \"${line}\"")
     endif()
