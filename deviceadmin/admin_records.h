@@ -27,6 +27,7 @@ bool OnDevice(devicefolder::DeviceHost& host, const Step& step) {
     return true;
 }
 
+// A folder's fault in the interface's words.
 inline FolderFault FaultOf(devicefolder::FolderFault fault) {
     switch (fault) {
         case devicefolder::FolderFault::None: return FolderFault::None;
