@@ -43,6 +43,32 @@ public:
         return int(output - out);
     }
 
+    // A text of items of `width` bytes each converted in one call, the converter going past
+    // each item it cannot convert: run(first, count, output, size) is given each stretch of
+    // items converted between those, and may refuse it. False when a stretch was refused, a
+    // stop fell inside an item, or the converter failed otherwise.
+    template <typename Run>
+    bool convertItems(const char* in, std::size_t items, std::size_t width, Run&& run) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* input = const_cast<char*>(in);
+        std::size_t left = items * width, first = 0;
+        for (;;) {
+            char out[1024];
+            char* output = out;
+            std::size_t room = sizeof out;
+            const bool whole = iconv(cd_, &input, &left, &output, &room) != std::size_t(-1);
+            const int stop = errno;
+            if (whole && iconv(cd_, nullptr, nullptr, &output, &room) == std::size_t(-1)) return false;
+            const std::size_t done = std::size_t(input - in);
+            if (done % width != 0 || (!whole && stop != EILSEQ && !(stop == EINVAL && left == width))) return false;
+            if (!run(first, done / width - first, out, std::size_t(output - out))) return false;
+            if (whole || left == width) return true;
+            input += width;
+            left -= width;
+            first = done / width + 1;
+        }
+    }
+
     // The one UTF-16LE unit the input converts to, or 0.
     char16_t unit(const char* in, std::size_t size, bool* incomplete = nullptr) {
         char out[16];
@@ -159,10 +185,7 @@ const CodePageTables::Pairs& CodePageTables::pairsOf(uint8_t lead) const {
     std::lock_guard<std::mutex> reading(converters_->reading);
     if (const Pairs* pairs = pairs_[lead].load(std::memory_order_relaxed)) return *pairs;
     auto pairs = std::make_unique<Pairs>();
-    for (int t = 1; t < 256; ++t) {
-        const char bytes[2] = {char(lead), char(t)};
-        pairs->units[t] = converters_->decode.unit(bytes, 2);
-    }
+    readPairs(lead, *pairs);
     pairs_[lead].store(pairs.get(), std::memory_order_release);
     return *pairs.release();
 }
@@ -172,19 +195,67 @@ const CodePageTables::Units& CodePageTables::unitsOf(uint8_t high) const {
     std::lock_guard<std::mutex> reading(converters_->reading);
     if (const Units* units = units_[high].load(std::memory_order_relaxed)) return *units;
     auto units = std::make_unique<Units>();
-    for (int low = 0; low < 256; ++low) {
-        const uint32_t unit = uint32_t(high) << 8 | uint32_t(low);
-        if (unit >= 0xD800 && unit < 0xE000) continue;
-        const char utf16le[2] = {char(low), char(high)};
-        char out[16];
-        const int size = converters_->encode.convert(utf16le, 2, out);
-        if (size == 1)
-            units->bytes[low] = uint8_t(out[0]);
-        else if (size == 2)
-            units->bytes[low] = int32_t(uint8_t(out[0])) << 8 | uint8_t(out[1]);
-    }
+    if (high < 0xD8 || high >= 0xE0) readUnits(high, *units);  // a surrogate alone is no character
     units_[high].store(units.get(), std::memory_order_release);
     return *units.release();
+}
+
+// The 255 pairs in one call; one by one when their units cannot be told apart so.
+void CodePageTables::readPairs(uint8_t lead, Pairs& pairs) const {
+    char text[2 * 255];
+    for (int t = 1; t < 256; ++t) {
+        text[2 * t - 2] = char(lead);
+        text[2 * t - 1] = char(t);
+    }
+    Converter& decode = converters_->decode;
+    auto read = [&pairs](std::size_t first, std::size_t count, const char* out, std::size_t size) {
+        if (size != 2 * count) return false;  // a pair of no unit or of more than one
+        for (std::size_t i = 0; i < count; ++i)
+            pairs.units[first + i + 1] = char16_t(uint8_t(out[2 * i]) | uint8_t(out[2 * i + 1]) << 8);
+        return true;
+    };
+    if (decode.convertItems(text, 255, 2, read)) return;
+    pairs.units.fill(0);
+    for (int t = 1; t < 256; ++t) pairs.units[t] = decode.unit(text + 2 * t - 2, 2);
+}
+
+// The 256 units in a few calls, their bytes told apart by the lead bytes; one by one when
+// that does not account for every byte. Each unit the converter cannot take ends a call, and
+// such a call costs more the more text is left after it: where few units are characters (the
+// Latin letters' block, the kanji on the Japanese page), calls of 16 units take a third of the
+// time one call of 256 takes.
+void CodePageTables::readUnits(uint8_t high, Units& units) const {
+    char text[2 * 256];
+    for (int low = 0; low < 256; ++low) {
+        text[2 * low] = char(low);
+        text[2 * low + 1] = char(high);
+    }
+    Converter& encode = converters_->encode;
+    constexpr std::size_t kUnitsACall = 16;
+    std::size_t call = 0;
+    auto read = [&](std::size_t first, std::size_t count, const char* out, std::size_t size) {
+        std::size_t at = 0;
+        for (std::size_t i = call + first; i < call + first + count; ++i) {
+            if (at >= size) return false;
+            const uint8_t b = uint8_t(out[at++]);
+            if (lead_[b] && at == size) return false;
+            units.bytes[i] = lead_[b] ? int32_t(b) << 8 | uint8_t(out[at++]) : b;
+        }
+        return at == size;
+    };
+    bool atOnce = true;
+    for (; atOnce && call < 256; call += kUnitsACall)
+        atOnce = encode.convertItems(text + 2 * call, kUnitsACall, 2, read);
+    if (atOnce) return;
+    units.bytes.fill(kNoBytes);
+    for (int low = 0; low < 256; ++low) {
+        char out[16];
+        const int size = encode.convert(text + 2 * low, 2, out);
+        if (size == 1)
+            units.bytes[low] = uint8_t(out[0]);
+        else if (size == 2)
+            units.bytes[low] = int32_t(uint8_t(out[0])) << 8 | uint8_t(out[1]);
+    }
 }
 
 }  // namespace sim

@@ -44,6 +44,8 @@ private:
     explicit CodePageTables(uint32_t page);
     const Pairs& pairsOf(uint8_t lead) const;
     const Units& unitsOf(uint8_t high) const;
+    void readPairs(uint8_t lead, Pairs& pairs) const;
+    void readUnits(uint8_t high, Units& units) const;
 
     bool doubleByte_;
     char16_t unicodeDefault_;
