@@ -143,11 +143,8 @@ std::unique_ptr<CodePageTables> CodePageTables::Read(uint32_t page) {
         if (!units) units = std::make_unique<Units>();
         return units->bytes[unit & 0xFF];
     };
-    for (int b = 0; b < 256; ++b) {
-        if (!character[b]) continue;
-        int32_t& bytes = bytesOf(tables->single_[b]);
-        if (bytes == kNoBytes) bytes = b;
-    }
+    for (int b = 0; b < 256; ++b)
+        if (character[b]) bytesOf(tables->single_[b]) = b;
     // Unicode spells the grave and acute tone marks twice (U+0340 and U+0341 are U+0300 and
     // U+0301); the Vietnamese converter writes the second spelling as the first one's byte,
     // which reads back as the first. No byte reads as them, so they are asked of it.

@@ -52,7 +52,7 @@ private:
 
 std::string Utf16le(char16_t unit) { return {char(unit & 0xFF), char(unit >> 8)}; }
 
-// What the page's bytes read as: one unit from the converter, else the platform's rule.
+// A code page as its converter has it, with the platform's rules where it has no character.
 class Reference {
 public:
     explicit Reference(uint32_t page)
