@@ -6,9 +6,7 @@
 // own run-time's start-up instead (_DllMainCRTStartup) and leave this file out.
 #include <cstdlib>
 
-#include "platform/win32/windows_api.h"
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+#include "dll_entry/dll_main.h"
 
 typedef void (*StaticFunction)();
 
@@ -48,9 +46,9 @@ extern "C" int atexit(StaticFunction function) {
 // anything but null.
 void operator delete(void* block) throw() { std::free(block); }
 
-extern "C" BOOL WINAPI ZnWlanGccDllStartup(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+extern "C" BOOL WINAPI ZnWlanGccDllStartup(DllModule module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) MakeStaticObjects();
-    const BOOL result = DllMain(instance, reason, reserved);
+    const BOOL result = DllMain(module, reason, reserved);
     if (reason == DLL_PROCESS_DETACH || (reason == DLL_PROCESS_ATTACH && !result)) DestroyStaticObjects();
     return result;
 }
