@@ -4,7 +4,7 @@
 // make the static objects before DllMain sees the process attach, and destroy them, in the
 // reverse order, after it has seen the detach. Visual C++ builds for the device use their
 // own run-time's start-up instead (_DllMainCRTStartup) and leave this file out.
-#include <cstdlib>
+#include <cstddef>
 
 #include "dll_entry/dll_main.h"
 
@@ -40,11 +40,6 @@ extern "C" int atexit(StaticFunction function) {
     exitFunctions[exitCount++] = function;
     return 0;
 }
-
-// A class with a virtual destructor has a deleting destructor in its table, which names
-// operator delete; the library allocates nothing with new, so this is never reached with
-// anything but null.
-void operator delete(void* block) throw() { std::free(block); }
 
 extern "C" BOOL WINAPI ZnWlanGccDllStartup(DllModule module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) MakeStaticObjects();
