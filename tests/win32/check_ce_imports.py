@@ -11,12 +11,12 @@ Usage: check_ce_imports.py ce_imports.txt ZN_WLanAPI.dll [--test-coredll coredll
 import re
 import sys
 
+from ce_import_list import read_list
 from pe_image import Image
 
 ALLOWED_DLLS = ("coredll.dll", "iphlpapi.dll")
 # What the desktop flavour calls and Windows CE does not have.
 DESKTOP_ONLY = ("MoveFileExW", "RegDeleteTreeW", "GetClassLongPtrW", "OutputDebugStringW")
-ENTRY = re.compile(r"^(\S+\.dll)\s+(\w+)\s+(@\d+|cdecl)\s+(https://\S+)$")
 
 failures = []
 
@@ -34,21 +34,15 @@ def is_ansi(name):
     return re.search(r"[a-z0-9]A$", name) is not None
 
 
-def read_list(path):
+def read_allowed(path):
     allowed = {}
-    for number, line in enumerate(open(path, encoding="utf-8"), 1):
-        line = line.rstrip("\n")
-        if not line or line.startswith("#") or line[0].isspace():
-            continue
-        entry = ENTRY.match(line)
-        if not check(entry is not None, "%s:%d: cannot read the entry %r" % (path, number, line)):
-            continue
-        dll, name = entry.group(1).lower(), entry.group(2)
-        check(dll in ALLOWED_DLLS, "%s:%d: %s is not a DLL the device's library may use" % (path, number, dll))
-        check(not is_ansi(name), "%s:%d: %s is an ANSI function" % (path, number, name))
-        check(name not in DESKTOP_ONLY, "%s:%d: %s is not on Windows CE" % (path, number, name))
-        check(name not in allowed.get(dll, set()), "%s:%d: %s is listed twice" % (path, number, name))
-        allowed.setdefault(dll, set()).add(name)
+    for entry in read_list(path, failures.append):
+        dll, name = entry.dll, entry.name
+        check(dll in ALLOWED_DLLS, "%s: %s is not a DLL the device's library may use" % (entry.where, dll))
+        check(not is_ansi(name), "%s: %s is an ANSI function" % (entry.where, name))
+        check(name not in DESKTOP_ONLY, "%s: %s is not on Windows CE" % (entry.where, name))
+        check(name not in allowed.get(dll, {}), "%s: %s is listed twice" % (entry.where, name))
+        allowed.setdefault(dll, {})[name] = entry
     return allowed
 
 
@@ -69,7 +63,8 @@ def check_library(path, allowed):
 
 def check_test_coredll(path, allowed):
     exported = set(Image(open(path, "rb").read()).export_names())
-    listed = allowed.get("coredll.dll", set())
+    # The compiler's helpers are the device's ARM compiler's; x86 code imports none of them.
+    listed = set(name for name, entry in allowed.get("coredll.dll", {}).items() if not entry.is_helper)
     check(not listed - exported, "the test coredll.dll lacks %s" % sorted(listed - exported))
     check(not exported - listed, "the test coredll.dll offers %s, which the list does not have"
           % sorted(exported - listed))
@@ -79,7 +74,7 @@ def main(argv):
     if len(argv) not in (3, 5) or (len(argv) == 5 and argv[3] != "--test-coredll"):
         print(__doc__)
         return 2
-    allowed = read_list(argv[1])
+    allowed = read_allowed(argv[1])
     imported = check_library(argv[2], allowed)
     if len(argv) == 5:
         check_test_coredll(argv[4], allowed)
