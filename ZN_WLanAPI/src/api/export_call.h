@@ -29,10 +29,16 @@ private:
 // changes are kept before the next holder starts.
 class ProfileChangeCall {
 public:
+    ProfileChangeCall() {}
     // False: no device, or the lock could not be had; the export fails at once.
     bool deviceReady() const { return changing_.held() && call_.deviceReady(); }
 
 private:
+    // Neither member can be copied, so neither can the call (said here, as Visual C++ would
+    // otherwise warn that it could not make the assignment, C4512).
+    ProfileChangeCall(const ProfileChangeCall&);
+    ProfileChangeCall& operator=(const ProfileChangeCall&);
+
     ProfileChangeLock changing_;  // first: taken before the span, given up after it
     ExportCall call_;
 };
