@@ -45,11 +45,17 @@ else()
 endif()
 set(ZNWLAN_VC9_WCHAR_AS_UNSIGNED_SHORT -Xclang -fno-wchar -include ${ZNWLAN_VC9_DIR}/wchar_t_as_unsigned_short.h)
 
-# Every source of ZN_WLanAPI.dll that Visual C++ compiles (our GCC start-up is GCC's alone).
+# Every source of ZN_WLanAPI.dll that Visual C++ compiles (our GCC start-up is GCC's alone),
+# and in the CE flavour those of the device self-test, which is built with it.
 set(ZNWLAN_VC9_SOURCES
   "$<TARGET_PROPERTY:znwlan_core,SOURCES>"
   "$<TARGET_PROPERTY:znwlan_platform_win32,SOURCES>"
   ${PROJECT_SOURCE_DIR}/ZN_WLanAPI/src/dll_entry/library_entry.cpp)
+if(ZNWLAN_WINDOWS_CE)
+  file(GLOB ZNWLAN_VC9_SELFTEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/device_selftest/*.cpp)
+  list(REMOVE_ITEM ZNWLAN_VC9_SELFTEST_SOURCES ${PROJECT_SOURCE_DIR}/device_selftest/gcc_exe_startup.cpp)
+  list(APPEND ZNWLAN_VC9_SOURCES ${ZNWLAN_VC9_SELFTEST_SOURCES})
+endif()
 
 add_test(NAME vc9_dialect_${ZNWLAN_VC9_FLAVOUR}_native_wchar_t
   COMMAND ${ZNWLAN_CLANGXX} ${ZNWLAN_VC9_OPTIONS} ${ZNWLAN_VC9_SOURCES}
