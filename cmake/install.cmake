@@ -69,6 +69,8 @@ undecorated name that the DLL exports (ZNAPIWLAN_ConnectAP).
     set(ZNWLAN_WINDOWS_ARCH "x86-64")
     set(ZNWLAN_WINDOWS_NOTE "")
   endif()
+  # NEWLINE_STYLE changes the template's line ends, not those of the text put into it.
+  string(REPLACE "\n" "\r\n" ZNWLAN_LICENSE_TEXT "${ZNWLAN_LICENSE_TEXT}")
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
     ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION . COMPONENT library)

@@ -19,6 +19,7 @@ listed="$(cd "$top" && find . -type f | sort | tr '\n' ' ')"
 [ "$listed" = "./README.txt ./bin/ZN_WLanAPI.dll ./include/ZN_WLanAPI.h ./include/ZN_WLanAPI_stdint.h ./lib/ZN_WLanAPI.def ./lib/ZN_WLanAPI.lib " ] ||
   fail "the ZIP holds: $listed"
 grep -q "ZN_WLanAPI $version for Windows" "$top/README.txt" || fail "README.txt"
+! grep -qv $'\r$' "$top/README.txt" || fail "README.txt has lines that do not end with CR LF"
 # The MIT License, whole, as its terms ask of every copy.
 licence="$(cd "$here/../.." && pwd)/LICENSE"
 [ "$(tr -d '\r' <"$top/README.txt" | tail -n "$(wc -l <"$licence")")" = "$(cat "$licence")" ] ||
