@@ -4,7 +4,7 @@
 # a Windows build the DLL, its import library, the export table and the header, laid out as
 # Windows SDKs are. Tests, benchmarks and fuzzers install nothing.
 #
-# One component for each Debian package that cmake/packaging.cmake makes:
+# One component for each Debian package that cmake/debian_packages.cmake makes:
 #   library      libZN_WLanAPI.so.1                                    libzn-wlanapi1
 #   development  the header, the .so link, the CMake and pkg-config files  libzn-wlanapi-dev
 #   tool         zn-wlan, its manual page and completion, the documentation  zn-wlan
@@ -69,8 +69,10 @@ undecorated name that the DLL exports (ZNAPIWLAN_ConnectAP).
     set(ZNWLAN_WINDOWS_ARCH "x86-64")
     set(ZNWLAN_WINDOWS_NOTE "")
   endif()
-  # NEWLINE_STYLE changes the template's line ends, not those of the text put into it.
-  string(REPLACE "\n" "\r\n" ZNWLAN_LICENSE_TEXT "${ZNWLAN_LICENSE_TEXT}")
+  # NEWLINE_STYLE changes the template's line ends, not those of the texts put into it.
+  foreach(text ZNWLAN_WINDOWS_NOTE ZNWLAN_LICENSE_TEXT)
+    string(REPLACE "\n" "\r\n" ${text} "${${text}}")
+  endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
     ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION . COMPONENT library)
