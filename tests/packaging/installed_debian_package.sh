@@ -27,7 +27,9 @@ case "$package" in
     # A C program linked with the runtime package's library file alone (the header from the
     # source tree): the loader finds libZN_WLanAPI.so.1 by itself.
     install "$library"
-    ldconfig -p | grep -q "libZN_WLanAPI.so.$major " || fail "ldconfig's cache lacks libZN_WLanAPI.so.$major"
+    # In a file: grep -q would stop reading early, and ldconfig's long list meet a closed pipe.
+    ldconfig -p >"$work/cache"
+    grep -q "libZN_WLanAPI.so.$major " "$work/cache" || fail "ldconfig's cache lacks libZN_WLanAPI.so.$major"
     cc -std=c11 -Wall -Werror -I"$source_dir/ZN_WLanAPI/include" -o "$work/power" "$here/consumer/power.c" \
       "/usr/lib/$multiarch/libZN_WLanAPI.so.$major"
     [ "$("$work/power" 42)" = "power 42" ] || fail "power.c on the runtime package"
@@ -56,7 +58,8 @@ case "$package" in
     zn-wlan device init "$work/handheld" >/dev/null
     zn-wlan --device "$work/handheld" add Lab --ssid ZN-Lab >/dev/null
     zn-wlan --device "$work/handheld" list | grep -q Lab || fail "zn-wlan list"
-    MANWIDTH=100 man zn-wlan 2>/dev/null | grep -q "EXIT STATUS" || fail "man zn-wlan"
+    MANWIDTH=100 man zn-wlan >"$work/page" 2>/dev/null
+    grep -q "EXIT STATUS" "$work/page" || fail "man zn-wlan"
     bash "$here/completion.sh" /usr/share/bash-completion/completions/zn-wlan /usr/bin "$work/handheld" >/dev/null
     bash "$here/doc_links.sh" /usr/share/doc/zn-wlan
     purge zn-wlan

@@ -17,7 +17,8 @@ major_minor="$(cut -d. -f1,2 <<<"$version")"
 cmake --install "$build" >/dev/null
 [ -e "/usr/local/lib/$multiarch/libZN_WLanAPI.so.$version" ] || fail "the library is not in /usr/local/lib/$multiarch"
 [ "$(/usr/local/bin/zn-wlan --version | head -1)" = "zn-wlan $version" ] || fail "zn-wlan in /usr/local/bin"
-MANWIDTH=100 man zn-wlan 2>/dev/null | grep -q "EXIT STATUS" || fail "man zn-wlan finds no page in /usr/local"
+MANWIDTH=100 man zn-wlan >"$work/page" 2>/dev/null
+grep -q "EXIT STATUS" "$work/page" || fail "man zn-wlan finds no page in /usr/local"
 
 /usr/bin/python3 -m venv "$work/venv"
 "$work/venv/bin/pip" install --quiet --no-index "$wheel" >"$work/pip" 2>&1 || { cat "$work/pip" >&2; fail "pip install"; }
