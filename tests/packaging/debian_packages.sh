@@ -71,8 +71,8 @@ listed="$(sed -n 's/^ \([A-Za-z_]*\)@Base .*/\1/p' "$work/control/symbols" | sor
 
 if command -v lintian >/dev/null; then
   # initial-upload-closes-no-bugs: a first upload to Debian closes its ITP bug; these packages
-  # are not uploaded to Debian.
-  lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$out"/*.deb >"$work/lintian" 2>&1 ||
+  # are not uploaded to Debian. lintian leaves files of its own in TMPDIR: here, in $work.
+  TMPDIR="$work" lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$out"/*.deb >"$work/lintian" 2>&1 ||
     { cat "$work/lintian" >&2; fail "lintian"; }
 fi
 apt-get install --simulate "$out"/*.deb >"$work/apt" 2>&1 || { cat "$work/apt" >&2; fail "apt cannot install them here"; }
