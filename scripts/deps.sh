@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 declare -A needs=(
-  [host]="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev python3 mono-mcs mono-runtime dpkg-dev pkgconf man-db lintian python3-venv python3-setuptools python3-wheel"
+  [host]="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev python3 mono-mcs mono-runtime dpkg-dev pkgconf man-db lintian python3-venv python3-setuptools python3-wheel python3-pip cli-common"
   # locales: the sources of the Japanese locale under which one Windows run has code page 932.
   [win32]="cmake make python3 unzip g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest locales"
   # The armel cross compiler (the handheld's processor class: ARMv5TE, soft floating point),

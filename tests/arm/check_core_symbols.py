@@ -4,10 +4,12 @@ interworking, and ARMv5TE as the XScale runs it, soft floating point) at the opt
 levels the test line builds, and every symbol the objects leave undefined between them checked
 against what the DLL may call: the C run-time functions of ce_imports.txt, the platform seam
 of platform.h, and the compiler helpers that ce_imports.txt maps to the coredll export the
-device's compiler calls in their place. Prints one line per symbol; exits 1 naming each one
-that is none of these.
+device's compiler calls in their place, and the registration of the static objects'
+destructors, which the DLL's own start-up code supplies (corelibc's DLL start-up, linked into
+the DLL, on the device; dll_entry/gcc_dll_startup.cpp in the cross builds), not an import.
+Prints one line per symbol; exits 1 naming each one that is none of these.
 
-usage: check_core_symbols.py CXX NM SOURCE_DIR CE_IMPORTS [--leave-out REL ...] [--add FILE ...]
+usage: check_core_symbols.py CXX NM SOURCE_DIR CE_IMPORTS [--add FILE ...]
 """
 import argparse
 import concurrent.futures
@@ -20,6 +22,9 @@ import tempfile
 TARGETS = [("armv4t", ["-march=armv4t", "-mthumb-interwork"]), ("armv5te", ["-march=armv5te"])]
 LEVELS = ["-O0", "-O2"]
 FOLDERS = ["api", "common", "driver", "profiles", "radiocfg"]
+# ARM's C++ ABI registers a static object's destructor with __aeabi_atexit, naming the module by
+# __dso_handle: the application object is destroyed as the library unloads.
+STARTUP = {"__aeabi_atexit", "__dso_handle"}
 
 
 def read_list(path):
@@ -65,13 +70,12 @@ def main():
     p.add_argument("nm")
     p.add_argument("source_dir")
     p.add_argument("ce_imports")
-    p.add_argument("--leave-out", action="append", default=[])
     p.add_argument("--add", action="append", default=[])
     a = p.parse_args()
 
     src = os.path.join(a.source_dir, "src")
     sources = [os.path.join(src, folder, f) for folder in FOLDERS for f in sorted(os.listdir(os.path.join(src, folder)))
-               if f.endswith(".cpp") and f"{folder}/{f}" not in a.leave_out] + a.add
+               if f.endswith(".cpp")] + a.add
     runtime, helpers = read_list(a.ce_imports)
     seam = seam_functions(os.path.join(src, "platform", "platform.h"))
 
@@ -104,6 +108,8 @@ def main():
                     kind = "platform seam"
                 elif plain in helpers:
                     kind = "helper, " + helpers[plain]
+                elif plain in STARTUP:
+                    kind = "the DLL's start-up"
                 else:
                     refused.setdefault(name, []).append("".join(config))
                     continue

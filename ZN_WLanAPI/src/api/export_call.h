@@ -31,12 +31,18 @@ private:
 // after the span has ended: each holder's changes are kept before the next holder starts.
 class ProfileChangeCall {
 public:
+    ProfileChangeCall() {}
     // False: the platform cannot give this call a device; the export fails at once.
     bool deviceReady() const { return call_.deviceReady(); }
     // False: the lock could not be had; the export fails without changing anything.
     bool lockProfiles() { return changing_.take(); }
 
 private:
+    // Neither member can be copied, so neither can the call (said here, as Visual C++ would
+    // otherwise warn that it could not make the assignment, C4512).
+    ProfileChangeCall(const ProfileChangeCall&);
+    ProfileChangeCall& operator=(const ProfileChangeCall&);
+
     ProfileChangeLock changing_;  // first: given up after the span's end
     ExportCall call_;
 };
