@@ -13,6 +13,7 @@ set(CMAKE_CXX_COMPILER ${ZNWLAN_CROSS_TRIPLET}-g++)
 # Debian's armel defaults, given here so that the code does not rest on how the compiler was
 # configured.
 set(ZNWLAN_ARM_CPU_FLAGS "-march=armv5te -mtune=xscale -mfloat-abi=soft")
+set(CMAKE_C_FLAGS_INIT "${ZNWLAN_ARM_CPU_FLAGS}")
 
 # ARMv5TE has no 64-bit atomic instructions: GCC calls libatomic for a 64-bit atomic (the
 # simulated registry's key serial), linked by whatever needs it.
@@ -41,5 +42,4 @@ set(CLI11_DIR /usr/share/cmake/CLI11 CACHE PATH "libcli11-dev's CMake package")
 # GCC notes on ARM that its passing of some 64-bit-aligned C++ arguments changed in GCC 7.1.
 # That concerns only code compiled by an older GCC linked with ours; everything here is built
 # by one compiler, and the exports take only 32-bit values and pointers.
-set(CMAKE_C_FLAGS_INIT "${ZNWLAN_ARM_CPU_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${ZNWLAN_ARM_CPU_FLAGS} -Wno-psabi")
