@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the host library, the simulated handheld, the device folders, zn-wlan and the
-# whole host test suite for 32-bit ARM (arm-linux-gnueabihf, the handheld's word size and its
-# unsigned plain char) and runs the suite under qemu-arm on Debian's armhf run-time, the
-# Python tests in an armhf Python. Prints CTest's summary.
+# whole host test suite for the handheld's processor class (arm-linux-gnueabi: ARMv5TE, soft
+# floating point, 32-bit words, an unsigned plain char) and runs the suite under qemu-arm as an
+# XScale PXA270 on Debian's armel run-time, the Python tests in an armel Python and the C#
+# tests in armel's Mono. Prints CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
