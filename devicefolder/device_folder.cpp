@@ -285,13 +285,9 @@ void DeviceFolder::afterFork() {
     new (&released_) std::condition_variable();
     spansOfThisThread = ThreadSpans();
     lost_.clear();
-    // A thread of the parent may have been inside a span, or holding a lock of the device:
-    // what the device holds in memory is read again from the folder at the first span, and
-    // the device's mutexes are free in this program.
+    // A thread of the parent may have been inside a span: what the device holds in memory is
+    // read again from the folder at the first span. The device's own locks renew themselves.
     seen_ = Identities{};
-    new (&device_->kernel) std::mutex();
-    device_->mutexes.afterFork();
-    programMutexes_->afterFork();
     const int own = OpenFolderFile(dir_);
     if (own >= 0) {
         ::dup2(own, folderFile_);
@@ -434,7 +430,7 @@ bool DeviceFolder::load(Loaded& loaded, std::string* error) const {
 void DeviceFolder::apply(Loaded& loaded) {
     sim::Device& device = *device_;
     {
-        std::lock_guard<std::mutex> kernel(device.kernel);
+        std::lock_guard<sim::ForkFreshMutex> kernel(device.kernel);
         std::swap(device.registry.root(), loaded.registry.root());
         ApplyWorld(loaded.world, device);
         // The device's clock never goes back, whatever the folder's says.
@@ -481,7 +477,7 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
                                  " MiB a device folder's file may have: the change is not kept");
     };
     {
-        std::lock_guard<std::mutex> kernel(device.kernel);
+        std::lock_guard<sim::ForkFreshMutex> kernel(device.kernel);
         // Kept until the folder is read again: no later save of this span may keep the rest.
         if (registryFull_) return tooLarge("no room for the change: it would make the file larger");
         runtime.state = CaptureRuntime(device);
@@ -508,7 +504,7 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
     savedDigest_ = runtime.registry;
     savedState_ = runtime.state;
     if (!registryFile.empty()) {
-        std::lock_guard<std::mutex> kernel(device.kernel);
+        std::lock_guard<sim::ForkFreshMutex> kernel(device.kernel);
         savedRegistryBytes_ = registryFile.size();
         registryGrowth_ = 0;
     }

@@ -25,7 +25,7 @@ bool DeviceHost::open(std::string* error, FolderFault* fault) {
 
 DeviceFolder* DeviceHost::openFolder(std::string* error, FolderFault* fault) {
     if (DeviceFolder* folder = folder_.load()) return folder;
-    std::lock_guard<std::mutex> lock(opening_);
+    std::lock_guard<sim::ForkFreshMutex> lock(opening_);
     if (!owned_) {
         owned_ = DeviceFolder::Open(dir_, error, fault);
         if (!owned_) return nullptr;
@@ -35,24 +35,24 @@ DeviceFolder* DeviceHost::openFolder(std::string* error, FolderFault* fault) {
 }
 
 std::string DeviceHost::readFault() const {
-    std::lock_guard<std::mutex> lock(faults_);
+    std::lock_guard<sim::ForkFreshMutex> lock(faults_);
     return readFault_;
 }
 
 std::string DeviceHost::saveFault() const {
-    std::lock_guard<std::mutex> lock(faults_);
+    std::lock_guard<sim::ForkFreshMutex> lock(faults_);
     return saveFault_;
 }
 
 bool DeviceHost::busy() const {
-    std::lock_guard<std::mutex> lock(faults_);
+    std::lock_guard<sim::ForkFreshMutex> lock(faults_);
     return busy_;
 }
 
 void DeviceHost::fault(bool reading, const std::string& error, FolderFault kind) {
     std::function<void(const std::string&)> tell;
     {
-        std::lock_guard<std::mutex> lock(faults_);
+        std::lock_guard<sim::ForkFreshMutex> lock(faults_);
         if (readFault_.empty() && saveFault_.empty()) {
             (reading ? readFault_ : saveFault_) = error;
             busy_ = kind == FolderFault::Busy;
@@ -72,10 +72,13 @@ void DeviceHost::appendToLog(const std::string& line) const {
 sim::Device& DeviceHost::device() {
     if (builtIn_) return *builtIn_;
     if (DeviceFolder* folder = folder_.load()) return folder->device();
-    std::call_once(standInMade_, [this] {
+    if (sim::Device* standIn = standInMade_.load()) return *standIn;
+    std::lock_guard<sim::ForkFreshMutex> lock(opening_);
+    if (!standIn_) {
         standIn_ = std::make_unique<sim::Device>(sim::Device::Start::Blank);
         standIn_->debugSink = [this](const std::string& line) { appendToLog(line); };
-    });
+        standInMade_.store(standIn_.get());
+    }
     return *standIn_;
 }
 

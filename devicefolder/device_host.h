@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "devicefolder/device_folder.h"
 #include "sim/device.h"
+#include "sim/fork_fresh.h"
 
 namespace devicefolder {
 
@@ -65,13 +65,14 @@ private:
 
     const std::filesystem::path dir_;
     std::unique_ptr<sim::Device> builtIn_;
-    std::mutex opening_;
+    // Free in a forked child, whatever a thread of the parent was doing with them.
+    sim::ForkFreshMutex opening_;  // over owned_ and standIn_
     std::unique_ptr<DeviceFolder> owned_;
     std::atomic<DeviceFolder*> folder_{nullptr};
-    std::once_flag standInMade_;
     std::unique_ptr<sim::Device> standIn_;
+    std::atomic<sim::Device*> standInMade_{nullptr};
     bool installed_ = false;
-    mutable std::mutex faults_;  // guards what follows
+    mutable sim::ForkFreshMutex faults_;  // guards what follows
     std::string readFault_, saveFault_, lastReported_;
     bool busy_ = false;
 };

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <new>
 #include <thread>
 
 namespace devicefolder {
@@ -34,7 +33,13 @@ struct flock NameLock(const std::u16string& name, short type) {
 
 }  // namespace
 
+ProgramMutexes::ProgramMutexes(std::filesystem::path lockFile, std::chrono::milliseconds busyTimeout)
+    : lockFile_(std::move(lockFile)), busyTimeout_(busyTimeout) {
+    sim::RenewInForkedChild(this, [this] { renewInChild(); });
+}
+
 ProgramMutexes::~ProgramMutexes() {
+    sim::StopRenewing(this);
     for (auto& held : held_) ::close(held.second);
 }
 
@@ -57,7 +62,7 @@ bool ProgramMutexes::take(const std::u16string& name, std::chrono::milliseconds 
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, patience - waited));
         pause = std::min(pause * 2, kLongestPause);
     }
-    std::lock_guard<std::mutex> guard(guard_);
+    std::lock_guard<sim::ForkFreshMutex> guard(guard_);
     held_[name] = fd;
     return true;
 }
@@ -65,7 +70,7 @@ bool ProgramMutexes::take(const std::u16string& name, std::chrono::milliseconds 
 void ProgramMutexes::release(const std::u16string& name) {
     int fd = -1;
     {
-        std::lock_guard<std::mutex> guard(guard_);
+        std::lock_guard<sim::ForkFreshMutex> guard(guard_);
         auto held = held_.find(name);
         if (held == held_.end()) return;
         fd = held->second;
@@ -76,8 +81,7 @@ void ProgramMutexes::release(const std::u16string& name) {
     ::close(fd);
 }
 
-void ProgramMutexes::afterFork() {
-    new (&guard_) std::mutex();
+void ProgramMutexes::renewInChild() {
     for (auto& held : held_) ::close(held.second);
     held_.clear();
 }

@@ -9,12 +9,13 @@
 #include <mutex>
 #include <string>
 
+#include "sim/fork_fresh.h"
+
 namespace devicefolder {
 
 class ProgramMutexes {
 public:
-    ProgramMutexes(std::filesystem::path lockFile, std::chrono::milliseconds busyTimeout)
-        : lockFile_(std::move(lockFile)), busyTimeout_(busyTimeout) {}
+    ProgramMutexes(std::filesystem::path lockFile, std::chrono::milliseconds busyTimeout);
     ~ProgramMutexes();
     ProgramMutexes(const ProgramMutexes&) = delete;
     ProgramMutexes& operator=(const ProgramMutexes&) = delete;
@@ -24,17 +25,16 @@ public:
     bool tryTake(const std::u16string& name) { return take(name, std::chrono::milliseconds(0)); }
     void release(const std::u16string& name);
 
+private:
+    bool take(const std::u16string& name, std::chrono::milliseconds patience);
     // In the child of a fork, alone: the parent's holds are the parent's. Their descriptors
     // are closed here (the parent's stay open, so the parent keeps its locks), and a name
     // this program takes from now on is locked anew, waiting for the parent like any program.
-    void afterFork();
-
-private:
-    bool take(const std::u16string& name, std::chrono::milliseconds patience);
+    void renewInChild();
 
     std::filesystem::path lockFile_;
     std::chrono::milliseconds busyTimeout_;
-    std::mutex guard_;               // over held_
+    sim::ForkFreshMutex guard_;      // over held_
     std::map<std::u16string, int> held_;  // the names this program holds, with their descriptors
 };
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace sim {
 namespace {
 
@@ -55,7 +57,8 @@ void InstallDefaultKeys(Registry& registry) {
 std::vector<NetworkStack::Adapter> DefaultAdapters() { return {{"SDCSD40N1", "0.0.0.0"}}; }
 
 Device::Device(Start start, std::filesystem::path filesRoot)
-    : network(registry, world),
+    : madeBy_(int(::getpid())),
+      network(registry, world),
       files(filesRoot.empty() ? (ownedRoot_ = MakeTemporaryRoot()) : filesRoot),
       world(registry, air, clock, supplicant) {
     clock.runActionsUnder(&kernel);
@@ -84,7 +87,8 @@ Device::Device(Start start, std::filesystem::path filesRoot)
 Device::~Device() {
     Device* self = this;
     current.compare_exchange_strong(self, nullptr);
-    if (!ownedRoot_.empty()) {
+    // A forked child that ends leaves its parent's files alone.
+    if (!ownedRoot_.empty() && ::getpid() == madeBy_) {
         std::error_code ignored;
         std::filesystem::remove_all(ownedRoot_, ignored);
     }
@@ -100,7 +104,7 @@ DeviceNode* Device::node(std::u16string_view name) {
 Device& Current() {
     if (Device* device = current.load()) return *device;
     if (Host* h = host.load()) return h->device();
-    std::fputs("zn-wlan: no simulated handheld is in use\n", stderr);
+    std::fputs("simulated handheld: none is in use (no device set, no host installed)\n", stderr);
     std::abort();
 }
 

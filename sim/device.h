@@ -13,6 +13,7 @@
 #include "sim/clock.h"
 #include "sim/code_page.h"
 #include "sim/files.h"
+#include "sim/fork_fresh.h"
 #include "sim/messages.h"
 #include "sim/named_mutex.h"
 #include "sim/network_stack.h"
@@ -26,6 +27,7 @@ namespace sim {
 class Device {
     // First, so that it exists before the files member that is rooted in it.
     std::filesystem::path ownedRoot_;
+    int madeBy_ = 0;  // the process that made the root
 
 public:
     enum class Start { DefaultHandheld, Blank };
@@ -40,8 +42,9 @@ public:
 
     // The device's kernel makes every platform call one step that no other thread's call
     // interleaves with: each call into the seam holds this lock for its length, and so do
-    // the actions that fall due on the clock (the supplicant's changes).
-    std::mutex kernel;
+    // the actions that fall due on the clock (the supplicant's changes). Free in a forked
+    // child, whose only thread is the one that forked.
+    ForkFreshMutex kernel;
 
     Registry registry;
     RadioDriver radio;      // "SSI1:"

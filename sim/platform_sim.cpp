@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "sim/device.h"
+#include "sim/fork_fresh.h"
 #include "sim/seam_text.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ namespace {
 template <class Step>
 auto KernelCall(Step step) {
     sim::Device& device = sim::Current();
-    std::lock_guard<std::mutex> kernel(device.kernel);
+    std::lock_guard<sim::ForkFreshMutex> kernel(device.kernel);
     return step(device);
 }
 
@@ -210,24 +211,27 @@ SharedLong AtomicCompareExchange(volatile SharedLong* value, SharedLong newValue
 }
 
 struct CriticalSectionObject {
-    std::recursive_mutex mutex;  // a thread holding a section may enter it again
+    // A thread holding a section may enter it again. A forked child has every section free:
+    // the parent's thread that held one is not there to leave it.
+    sim::ForkFresh<std::recursive_mutex> mutex;
 };
 // Kept for the life of the process, as the device keeps the core's sections.
 CriticalSection NewCriticalSection() { return new CriticalSectionObject; }
-void EnterSection(CriticalSection section) { section->mutex.lock(); }
-void LeaveSection(CriticalSection section) { section->mutex.unlock(); }
+void EnterSection(CriticalSection section) { section->mutex->lock(); }
+void LeaveSection(CriticalSection section) { section->mutex->unlock(); }
 
 // A mutex is the device's, not the kernel's one step: a wait that cannot be granted at once
 // blocks, and lets other threads and programs run meanwhile. The core keeps its handle for
 // the life of the process while tests change the device under it, so a handle names the
 // mutex, and each call finds it in the device that is current.
 bool MutexOpen(const WideChar* name, MutexHandle* mutex) {
-    static std::mutex namesGuard;
-    static std::list<std::u16string> names;  // never freed: handles last for the process
+    // Never freed: handles last for the process, through its exit too.
+    static sim::ForkFreshMutex* namesGuard = new sim::ForkFreshMutex;
+    static std::list<std::u16string>* names = new std::list<std::u16string>;
     const std::u16string text = sim::FromSeam(name);
-    std::lock_guard<std::mutex> lock(namesGuard);
-    auto known = std::find(names.begin(), names.end(), text);
-    if (known == names.end()) known = names.insert(names.end(), text);
+    std::lock_guard<sim::ForkFreshMutex> lock(*namesGuard);
+    auto known = std::find(names->begin(), names->end(), text);
+    if (known == names->end()) known = names->insert(names->end(), text);
     *mutex = reinterpret_cast<MutexHandle>(&*known);
     return true;
 }
