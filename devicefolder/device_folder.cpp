@@ -1,7 +1,6 @@
 #include "devicefolder/device_folder.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "devicefolder/atomic_file.h"
 #include "devicefolder/device_world.h"
 #include "devicefolder/reg_file.h"
+#include "sim/fork_fresh.h"
 
 namespace devicefolder {
 namespace {
@@ -52,9 +51,6 @@ constexpr const char* kNandFolder = "Nand";
 // on within a few milliseconds of the folder being free.
 constexpr std::chrono::milliseconds kLongestPause{4};
 constexpr std::chrono::milliseconds kDefaultBusyTimeout{10000};
-// How long the overlapping spans of one program keep the folder while another program waits
-// for it: threads that call the library without pause would keep it for ever.
-constexpr std::chrono::milliseconds kTurn{20};
 // The byte of the lock file that a program waiting for the folder holds a read lock on, for
 // as long as it waits. Before the program mutexes' bytes (from 4096), past the holder's record.
 constexpr off_t kWaitingByte = 2048;
@@ -85,38 +81,6 @@ public:
 private:
     int fd_;
 };
-
-// The folders in which the calling thread has a span now: a span nested in one of them
-// joins its hold whatever the turn, since its outer span waits for it. Plain data: a
-// thread-local object with a destructor would keep the host library from unloading.
-struct ThreadSpans {
-    static constexpr int kFolders = 8;  // folders one thread has spans in at once
-    const DeviceFolder* folder[kFolders];
-    int depth[kFolders];
-};
-thread_local ThreadSpans spansOfThisThread;
-
-bool HasSpanIn(const DeviceFolder* folder) {
-    for (int i = 0; i < ThreadSpans::kFolders; ++i)
-        if (spansOfThisThread.depth[i] > 0 && spansOfThisThread.folder[i] == folder) return true;
-    return false;
-}
-
-void CountSpan(const DeviceFolder* folder, int change) {
-    ThreadSpans& spans = spansOfThisThread;
-    int free = -1;
-    for (int i = 0; i < ThreadSpans::kFolders; ++i) {
-        if (spans.depth[i] > 0 && spans.folder[i] == folder) {
-            spans.depth[i] += change;
-            return;
-        }
-        if (spans.depth[i] == 0 && free < 0) free = i;
-    }
-    if (change > 0 && free >= 0) {
-        spans.folder[free] = folder;
-        spans.depth[free] = change;
-    }
-}
 
 // The file that says who holds the folder. Looked at before it is used: a fifo or a link
 // planted in its place is refused.
@@ -203,43 +167,6 @@ bool SameBesidesTheClock(RuntimeState now, const RuntimeState& saved) {
     return now == saved;
 }
 
-// ---- Processes that fork -------------------------------------------------------------
-// A child shares its parent's hold of a lock file; it must take a hold of its own, or the
-// two would not keep each other out.
-
-// Function statics: a folder may be opened while the host library is still being loaded,
-// before the globals of this file would have been made.
-struct LiveFolders {
-    std::mutex mutex;
-    std::vector<DeviceFolder*> folders;
-};
-
-// Never destroyed: a folder may be closed by the destructor of another static object (the host
-// library's device), made before or after this one.
-LiveFolders& Live() {
-    static LiveFolders* live = new LiveFolders;
-    return *live;
-}
-
-void RegisterForFork(DeviceFolder* folder) {
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-        ::pthread_atfork([] { Live().mutex.lock(); }, [] { Live().mutex.unlock(); },
-                         [] {
-                             for (DeviceFolder* live : Live().folders) live->afterFork();
-                             Live().mutex.unlock();
-                         });
-    });
-    std::lock_guard<std::mutex> lock(Live().mutex);
-    Live().folders.push_back(folder);
-}
-
-void UnregisterForFork(DeviceFolder* folder) {
-    std::lock_guard<std::mutex> lock(Live().mutex);
-    auto& folders = Live().folders;
-    folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
-}
-
 }  // namespace
 
 struct DeviceFolder::Loaded {
@@ -267,26 +194,20 @@ bool DeviceFolder::FileIdentity::operator==(const FileIdentity& other) const {
 
 DeviceFolder::DeviceFolder(fs::path dir, int folderFile, int holderFile)
     : dir_(std::move(dir)), folderFile_(folderFile), holderFile_(holderFile), busyTimeout_(BusyTimeout()) {
-    RegisterForFork(this);
+    sim::RenewInForkedChild(this, [this] { renewInChild(); });
 }
 
 DeviceFolder::~DeviceFolder() {
-    UnregisterForFork(this);
+    sim::StopRenewing(this);
     ::close(folderFile_);
     ::close(holderFile_);
 }
 
-void DeviceFolder::afterFork() {
-    // Runs in the child, alone: no other thread holds the mutex or is inside a span.
-    new (&mutex_) std::mutex();
-    inside_ = 0;
-    waiting_ = 0;
-    held_ = false;
-    new (&released_) std::condition_variable();
-    spansOfThisThread = ThreadSpans();
-    lost_.clear();
-    // A thread of the parent may have been inside a span: what the device holds in memory is
-    // read again from the folder at the first span. The device's own locks renew themselves.
+// A child shares its parent's hold of the folder's lock (one open file description); it takes
+// a lock of its own, so that the two keep each other out as any two programs do. Whatever a
+// thread of the parent was doing with the device, the child reads the folder afresh at its
+// first span.
+void DeviceFolder::renewInChild() {
     seen_ = Identities{};
     const int own = OpenFolderFile(dir_);
     if (own >= 0) {
@@ -298,7 +219,9 @@ void DeviceFolder::afterFork() {
 // The folder itself is locked, not a file in it: a file can be removed while programs hold it,
 // and the next program would lock a new one beside them. After the lock is taken, the path
 // must still name the folder that was locked.
-bool DeviceFolder::lock(std::string* error, FolderFault* fault) {
+bool DeviceFolder::lock(bool stepAside, std::string* error, FolderFault* fault) {
+    // The waiting program looks again at least every kLongestPause.
+    if (stepAside) std::this_thread::sleep_for(kLongestPause + std::chrono::milliseconds(1));
     const auto started = std::chrono::steady_clock::now();
     std::chrono::milliseconds pause{1};
     std::unique_ptr<WaitingSign> waiting;
@@ -329,10 +252,7 @@ bool DeviceFolder::lock(std::string* error, FolderFault* fault) {
     return true;
 }
 
-void DeviceFolder::unlock() {
-    ::flock(folderFile_, LOCK_UN);
-    released_.notify_all();
-}
+void DeviceFolder::unlock() { ::flock(folderFile_, LOCK_UN); }
 
 bool DeviceFolder::othersWaiting() const {
     struct flock probe = WaitingByteLock(F_WRLCK);
@@ -452,7 +372,7 @@ void DeviceFolder::apply(Loaded& loaded) {
     savedState_ = loaded.state ? *loaded.state : RuntimeState{};
 }
 
-bool DeviceFolder::catchUp(std::string* error) {
+bool DeviceFolder::readIfChanged(std::string* error) {
     if (identify() == seen_) return true;
     Loaded loaded;
     if (!load(loaded, error)) return false;
@@ -463,7 +383,7 @@ bool DeviceFolder::catchUp(std::string* error) {
 // runtime.json first: it names the registry.reg it goes with and keeps the state of the one
 // before, so that a program killed between the two renames leaves a pair that fits. A clock
 // that moved alone (a span giving the folder up for a sleep) is kept when the span ends.
-bool DeviceFolder::save(std::string* error, bool clockCounts) {
+bool DeviceFolder::writeChanges(std::string* error, bool clockCounts) {
     sim::Device& device = *device_;
     RuntimeFile runtime;
     std::vector<uint8_t> registryFile;
@@ -511,108 +431,34 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
     return true;
 }
 
-// Under mutex_, with the folder not held.
-// Whatever goes wrong after the lock is taken (memory, say), the lock goes with it.
-bool DeviceFolder::takeAndCatchUp(std::string* error, FolderFault* fault) {
-    if (!lock(error, fault)) return false;
-    bool caughtUp = false;
-    try {
-        // Nand may have been swapped for a link or a file since the last span.
-        caughtUp = CheckPrivateFolder(dir_ / kNandFolder, false, error) && catchUp(error);
-    } catch (...) {
-        unlock();
-        throw;
-    }
-    if (!caughtUp) {
-        if (fault != nullptr) *fault = FolderFault::Unusable;
-        unlock();
-        return false;
-    }
-    held_ = true;
-    heldSince_ = std::chrono::steady_clock::now();
-    return true;
+bool DeviceFolder::take(bool stepAside, std::string* error, FolderFault* fault) {
+    return Guarded(dir_, error, fault, [&] { return lock(stepAside, error, fault); });
 }
 
-// Under mutex_, with the folder held and no thread of this process running inside a span.
-bool DeviceFolder::release(std::string* error, bool clockCounts) {
-    bool saved = false;
-    try {
-        saved = save(error, clockCounts);
-    } catch (...) {
-        unlock();
-        held_ = false;
-        seen_ = Identities{};  // what was not saved is read again from the folder
-        throw;
-    }
-    unlock();
-    held_ = false;
+// Nand may have been swapped for a link or a file since the last span.
+bool DeviceFolder::catchUp(std::string* error, FolderFault* fault) {
+    const bool caughtUp =
+        Guarded(dir_, error, fault, [&] { return CheckPrivateFolder(dir_ / kNandFolder, false, error) && readIfChanged(error); });
+    if (!caughtUp && fault != nullptr) *fault = FolderFault::Unusable;
+    return caughtUp;
+}
+
+bool DeviceFolder::save(bool clockCounts, std::string* error, FolderFault* fault) {
+    bool thrown = true;
+    const bool saved = Guarded(dir_, error, fault, [&] {
+        const bool written = writeChanges(error, clockCounts);
+        thrown = false;
+        return written;
+    });
+    // Whatever a save cut short by an exception left, the folder is read again at the next span.
+    if (thrown) seen_ = Identities{};
     return saved;
 }
 
-bool DeviceFolder::enter(std::string* error, FolderFault* fault) {
-    return Guarded(dir_, error, fault, [&] {
-        std::unique_lock<std::mutex> guard(mutex_);
-        if (held_ && !HasSpanIn(this) && std::chrono::steady_clock::now() - heldSince_ > kTurn && othersWaiting()) {
-            // The turn is over: the spans inside end, the folder goes, and the waiting program,
-            // which looks again at least every kLongestPause, takes it before this one does. A
-            // hold that does not end within the busy timeout (a span that could not save before
-            // its blocking call) is joined after all, as a span would be before its turn ended.
-            if (released_.wait_for(guard, busyTimeout_, [&] { return !held_; })) {
-                guard.unlock();
-                std::this_thread::sleep_for(kLongestPause + std::chrono::milliseconds(1));
-                guard.lock();
-            }
-        }
-        if (!held_ && !takeAndCatchUp(error, fault)) return false;
-        ++inside_;
-        CountSpan(this, +1);
-        return true;
-    });
-}
-
-bool DeviceFolder::leave(std::string* error, FolderFault* fault) {
-    return Guarded(dir_, error, fault, [&] {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (inside_ == 0) return true;
-        --inside_;
-        CountSpan(this, -1);
-        if (inside_ > waiting_) return true;  // another thread of this process still runs in a span
-        if (!held_) {
-            if (inside_ > 0 || lost_.empty()) return true;
-            // The span went on without the folder: what it did is not the folder's, and the
-            // next span reads the folder again.
-            seen_ = Identities{};
-            if (fault != nullptr) *fault = lostFault_;
-            Failed(error, lost_);
-            lost_.clear();
-            return false;
-        }
-        return release(error, inside_ == 0);
-    });
-}
-
-void DeviceFolder::blockingCall(const std::function<void()>& wait) {
-    std::string ignored;
-    const bool inSpan = Guarded(dir_, &ignored, nullptr, [&] {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (inside_ == 0) return false;
-        ++waiting_;
-        // A save that fails keeps the folder held: the span's leave tries again and says why.
-        if (held_ && waiting_ == inside_ && save(nullptr, false)) {
-            unlock();
-            held_ = false;
-        }
-        return true;
-    });
-    wait();
-    if (!inSpan) return;
-    Guarded(dir_, &lost_, &lostFault_, [&] {
-        std::lock_guard<std::mutex> guard(mutex_);
-        --waiting_;
-        if (!held_ && lost_.empty()) takeAndCatchUp(&lost_, &lostFault_);
-        return true;
-    });
-}
+bool DeviceFolder::enter(std::string* error, FolderFault* fault) { return hold_.enter(error, fault); }
+bool DeviceFolder::leave(std::string* error, FolderFault* fault) { return hold_.leave(error, fault); }
+void DeviceFolder::blockingCall(const std::function<void()>& wait) { hold_.blockingCall(wait); }
+void DeviceFolder::close() { hold_.close(); }
 
 std::unique_ptr<DeviceFolder> DeviceFolder::Locked(const fs::path& dir, std::string* error, FolderFault* fault) {
     if (!CheckEntries(dir, error)) return nullptr;
@@ -624,7 +470,7 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Locked(const fs::path& dir, std::str
         return nullptr;
     }
     std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, folderFile, holderFile));
-    if (!folder->lock(error, fault)) return nullptr;
+    if (!folder->lock(false, error, fault)) return nullptr;
     return folder;
 }
 
