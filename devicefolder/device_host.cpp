@@ -82,13 +82,19 @@ sim::Device& DeviceHost::device() {
     return *standIn_;
 }
 
+void DeviceHost::close() {
+    closed_.store(true);
+    if (DeviceFolder* folder = folder_.load()) folder->close();
+}
+
 bool DeviceHost::startExport() {
+    if (closed_.load()) return false;
     if (builtIn_) return true;
     std::string error;
     FolderFault kind = FolderFault::None;
     DeviceFolder* folder = openFolder(&error, &kind);
     if (folder != nullptr && folder->enter(&error, &kind)) return true;
-    fault(true, error, kind);
+    if (!closed_.load()) fault(true, error, kind);
     return false;
 }
 

@@ -36,6 +36,12 @@ public:
     // Opens the folder now; false with error and fault when it cannot be used.
     bool open(std::string* error, FolderFault* fault = nullptr);
 
+    // The program ends while its threads may still call the library: waits for the exports
+    // inside the folder to end (each has saved what it confirmed as it ended), then fails
+    // every export that starts, without a word. The device stays for the calls made outside
+    // exports.
+    void close();
+
     // Told each new fault as it happens, once, so that a program that goes on calling is not
     // flooded. Set before the first export.
     std::function<void(const std::string& error)> onFault;
@@ -71,6 +77,7 @@ private:
     std::atomic<DeviceFolder*> folder_{nullptr};
     std::unique_ptr<sim::Device> standIn_;
     std::atomic<sim::Device*> standInMade_{nullptr};
+    std::atomic<bool> closed_{false};
     bool installed_ = false;
     mutable sim::ForkFreshMutex faults_;  // guards what follows
     std::string readFault_, saveFault_, lastReported_;

@@ -64,7 +64,7 @@ TEST(FolderThreads, WhatAnExportConfirmedOutlastsTheProgramWhateverItsOtherThrea
     const struct {
         const char* end;
         bool killed;
-    } endings[] = {{"wait", true}};
+    } endings[] = {{"wait", true}, {"return", false}};
     for (const auto& ending : endings) {
         TempFolder temp;
         const fs::path dir = temp / "handheld";
