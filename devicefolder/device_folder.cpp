@@ -16,6 +16,7 @@
 
 #include "devicefolder/atomic_file.h"
 #include "devicefolder/device_world.h"
+#include "devicefolder/folder_volumes.h"
 #include "devicefolder/reg_file.h"
 #include "sim/fork_fresh.h"
 
@@ -505,7 +506,8 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::strin
             folder->unlock();
             return nullptr;
         }
-        folder->device_ = std::make_unique<sim::Device>(sim::Device::Start::DefaultHandheld, dir);
+        folder->device_ = std::make_unique<sim::Device>(
+            sim::Device::Start::DefaultHandheld, std::make_unique<FolderVolumes>(dir, std::vector<std::string>{kNandFolder}));
         folder->apply(loaded);
         folder->device_->debugSink = [log = dir / kDebugLog](const std::string& line) { AppendLine(log, line); };
         // A change the next program could not read back is refused as the registry refuses it.

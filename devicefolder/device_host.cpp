@@ -6,6 +6,7 @@ namespace devicefolder {
 
 namespace fs = std::filesystem;
 
+
 DeviceHost::DeviceHost(fs::path folder) : dir_(std::move(folder)) {
     if (dir_.empty()) builtIn_ = std::make_unique<sim::Device>();
 }
@@ -80,6 +81,10 @@ sim::Device& DeviceHost::device() {
         standInMade_.store(standIn_.get());
     }
     return *standIn_;
+}
+
+void DeviceHost::refused(const std::string& why, bool busy) {
+    fault(true, why, busy ? FolderFault::Busy : FolderFault::Unusable);
 }
 
 void DeviceHost::close() {

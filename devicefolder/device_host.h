@@ -64,6 +64,8 @@ public:
     bool startExport() override;
     void finishExport() override;
     void blockingCall(const std::function<void()>& wait) override;
+    // Told as a fault of the device, with the line every fault has.
+    void refused(const std::string& why, bool busy) override;
 
 private:
     DeviceFolder* openFolder(std::string* error, FolderFault* fault);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,17 +26,13 @@
 namespace sim {
 
 class Device {
-    // First, so that it exists before the files member that is rooted in it.
-    std::filesystem::path ownedRoot_;
-    int madeBy_ = 0;  // the process that made the root
-
 public:
     enum class Start { DefaultHandheld, Blank };
 
     // Blank: an empty registry, with the driver and network devices present. Default: the
-    // keys a handheld has before the library first runs. filesRoot empty: a private
-    // temporary folder that goes with the device.
-    explicit Device(Start start = Start::DefaultHandheld, std::filesystem::path filesRoot = {});
+    // keys a handheld has before the library first runs. volumes none: in memory, gone with
+    // the device.
+    explicit Device(Start start = Start::DefaultHandheld, std::unique_ptr<Volumes> volumes = nullptr);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -86,6 +83,12 @@ public:
     virtual bool startExport() = 0;
     virtual void finishExport() = 0;
     virtual void blockingCall(const std::function<void()>& wait) = 0;
+    // A step refused something of the device (a backup file that is not one, a lock of the
+    // device that another program kept past the busy timeout): the program is told once.
+    virtual void refused(const std::string& why, bool busy) {
+        (void)why;
+        (void)busy;
+    }
 
 protected:
     ~Host() = default;
@@ -93,6 +96,9 @@ protected:
 
 // The device the platform calls go to: the one set (tests set it per test), else the host's.
 Device& Current();
+// Tells the host what a step refused (Host::refused); without a host the call's own result
+// says it.
+void Refused(const std::string& why, bool busy);
 void SetCurrent(Device* device);
 // At most one host at a time; nullptr removes it.
 void SetHost(Host* host);

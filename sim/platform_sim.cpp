@@ -165,7 +165,11 @@ bool FileCreate(const WideChar* path, FileHandle* file) {
 }
 bool FileOpenRead(const WideChar* path, FileHandle* file) {
     const std::u16string text = sim::FromSeam(path);
-    return KernelCall([&](sim::Device& device) { return device.files.openRead(text, file); });
+    std::string refused;
+    const bool opened = KernelCall([&](sim::Device& device) { return device.files.openRead(text, file, &refused); });
+    // Outside the kernel: the host tells the program, on its standard error too.
+    if (!refused.empty()) sim::Refused(refused, false);
+    return opened;
 }
 bool FileWrite(FileHandle file, const void* data, uint32_t size, uint32_t* written) {
     return KernelCall([&](sim::Device& device) { return device.files.write(file, data, size, written); });
