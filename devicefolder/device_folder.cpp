@@ -17,6 +17,7 @@
 #include "devicefolder/atomic_file.h"
 #include "devicefolder/device_world.h"
 #include "devicefolder/folder_volumes.h"
+#include "devicefolder/holder_record.h"
 #include "devicefolder/reg_file.h"
 #include "sim/fork_fresh.h"
 
@@ -118,18 +119,6 @@ bool CheckEntries(const fs::path& dir, std::string* error) {
     struct stat nand {};
     if (::lstat((dir / kNandFolder).c_str(), &nand) != 0 && !MakePrivateFolders(dir / kNandFolder, error)) return false;
     return CheckPrivateFolder(dir / kNandFolder, false, error);
-}
-
-uint64_t WallMilliseconds() {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
-}
-
-std::string Seconds(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", seconds);
-    return text;
 }
 
 // A folder that was not private was made by an earlier version or by hand: its files, and
@@ -271,31 +260,16 @@ void DeviceFolder::recordHolder() {
             ::close(fresh);
         }
     }
-    char record[48];
-    const int length = std::snprintf(record, sizeof record, "%10ld %20llu\n", long(::getpid()),
-                                     static_cast<unsigned long long>(WallMilliseconds()));
-    if (::pwrite(holderFile_, record, std::size_t(length), 0) != length) return;
+    WriteHolderRecord(holderFile_, 0);
 }
 
 std::string DeviceFolder::busyMessage(std::chrono::steady_clock::duration waited) const {
-    const double waitedSeconds = std::chrono::duration<double>(waited).count();
-    std::string holder = "another program";
-    std::string held;
-    char record[48] = {};
     const int fd = ::open((dir_ / kLockFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, record, sizeof record - 1, 0) > 0) {
-        long pid = 0;
-        unsigned long long since = 0;
-        if (std::sscanf(record, "%ld %llu", &pid, &since) == 2 && pid > 0) {
-            holder = "process " + std::to_string(pid);
-            const uint64_t now = WallMilliseconds();
-            if (since <= now) held = " for " + Seconds(double(now - since) / 1000.0);
-        }
-    }
+    const bool file = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const std::string line = BusyLine(dir_.string(), "the device folder", file ? fd : -1, 0, 0, waited);
     if (fd >= 0) ::close(fd);
-    return dir_.string() + ": busy: " + holder + " has held the device folder" + held + "; gave up after waiting " +
-           Seconds(waitedSeconds) + " (ZN_WLAN_BUSY_TIMEOUT sets the wait in milliseconds)";
+    return line;
 }
 
 DeviceFolder::Identities DeviceFolder::identify() const {

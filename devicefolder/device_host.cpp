@@ -6,6 +6,13 @@ namespace devicefolder {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The export starting on this thread found the folder unusable as it waited for a lock before
+// its span (deviceForExport): its span fails at once, the fault told once, not waited for twice.
+thread_local bool folderRefusedToThisExport = false;
+
+}  // namespace
 
 DeviceHost::DeviceHost(fs::path folder) : dir_(std::move(folder)) {
     if (dir_.empty()) builtIn_ = std::make_unique<sim::Device>();
@@ -83,6 +90,17 @@ sim::Device& DeviceHost::device() {
     return *standIn_;
 }
 
+sim::Device& DeviceHost::deviceForExport() {
+    if (builtIn_ || closed_.load()) return device();
+    std::string error;
+    FolderFault kind = FolderFault::None;
+    if (openFolder(&error, &kind) == nullptr) {
+        fault(true, error, kind);
+        folderRefusedToThisExport = true;
+    }
+    return device();
+}
+
 void DeviceHost::refused(const std::string& why, bool busy) {
     fault(true, why, busy ? FolderFault::Busy : FolderFault::Unusable);
 }
@@ -95,6 +113,10 @@ void DeviceHost::close() {
 bool DeviceHost::startExport() {
     if (closed_.load()) return false;
     if (builtIn_) return true;
+    if (folderRefusedToThisExport) {
+        folderRefusedToThisExport = false;
+        return false;
+    }
     std::string error;
     FolderFault kind = FolderFault::None;
     DeviceFolder* folder = openFolder(&error, &kind);

@@ -61,6 +61,9 @@ public:
     // the process does outside them (its window class at load, a debug line at unload) goes to
     // a stand-in of its own.
     sim::Device& device() override;
+    // The folder's device, opened now when it was not (waiting for it at most the busy
+    // timeout); the stand-in when it cannot be used.
+    sim::Device& deviceForExport() override;
     bool startExport() override;
     void finishExport() override;
     void blockingCall(const std::function<void()>& wait) override;

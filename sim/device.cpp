@@ -84,6 +84,12 @@ Device& Current() {
     std::abort();
 }
 
+Device& CurrentForExport() {
+    if (Device* device = current.load()) return *device;
+    if (Host* h = host.load()) return h->deviceForExport();
+    return Current();
+}
+
 void Refused(const std::string& why, bool busy) {
     if (Host* h = host.load()) h->refused(why, busy);
 }

@@ -80,6 +80,9 @@ std::vector<NetworkStack::Adapter> DefaultAdapters();
 class Host {
 public:
     virtual Device& device() = 0;
+    // The device of an export's calls made before its span begins (its wait for the lock of
+    // the profile list): the one its span will have.
+    virtual Device& deviceForExport() { return device(); }
     virtual bool startExport() = 0;
     virtual void finishExport() = 0;
     virtual void blockingCall(const std::function<void()>& wait) = 0;
@@ -96,6 +99,8 @@ protected:
 
 // The device the platform calls go to: the one set (tests set it per test), else the host's.
 Device& Current();
+// The same for the calls an export makes before its span begins.
+Device& CurrentForExport();
 // Tells the host what a step refused (Host::refused); without a host the call's own result
 // says it.
 void Refused(const std::string& why, bool busy);

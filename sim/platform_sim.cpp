@@ -227,7 +227,8 @@ void LeaveSection(CriticalSection section) { section->mutex->unlock(); }
 // A mutex is the device's, not the kernel's one step: a wait that cannot be granted at once
 // blocks, and lets other threads and programs run meanwhile. The core keeps its handle for
 // the life of the process while tests change the device under it, so a handle names the
-// mutex, and each call finds it in the device that is current.
+// mutex, and each call finds it in the device that is current. The exports take their mutex
+// before their span begins, so the device is the one their span will have.
 bool MutexOpen(const WideChar* name, MutexHandle* mutex) {
     // Never freed: handles last for the process, through its exit too.
     static sim::ForkFreshMutex* namesGuard = new sim::ForkFreshMutex;
@@ -240,13 +241,14 @@ bool MutexOpen(const WideChar* name, MutexHandle* mutex) {
     return true;
 }
 bool MutexWait(MutexHandle handle) {
-    sim::NamedMutexes& mutexes = sim::Current().mutexes;
+    sim::NamedMutexes& mutexes = sim::CurrentForExport().mutexes;
     sim::NamedMutex& mutex = *mutexes.open(*reinterpret_cast<const std::u16string*>(handle));
     if (mutexes.tryWait(mutex)) return true;
     bool held = false;
     sim::BlockingCall([&] { held = mutexes.wait(mutex); });
     return held;
 }
+// The device the wait found: the export's span has ended, so it is the current one.
 void MutexRelease(MutexHandle handle) {
     sim::NamedMutexes& mutexes = sim::Current().mutexes;
     mutexes.release(*mutexes.open(*reinterpret_cast<const std::u16string*>(handle)));
