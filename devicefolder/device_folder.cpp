@@ -183,7 +183,13 @@ bool DeviceFolder::FileIdentity::operator==(const FileIdentity& other) const {
 }
 
 DeviceFolder::DeviceFolder(fs::path dir, int folderFile, int holderFile)
-    : dir_(std::move(dir)), folderFile_(folderFile), holderFile_(holderFile), busyTimeout_(BusyTimeout()) {
+    : dir_(std::move(dir)),
+      registryPath_((dir_ / kRegistryFile).string()),
+      runtimePath_((dir_ / kRuntimeFile).string()),
+      worldPath_((dir_ / kWorldFile).string()),
+      folderFile_(folderFile),
+      holderFile_(holderFile),
+      busyTimeout_(BusyTimeout()) {
     sim::RenewInForkedChild(this, [this] { renewInChild(); });
 }
 
@@ -207,9 +213,8 @@ void DeviceFolder::renewInChild() {
 }
 
 // The folder itself is locked, not a file in it: a file can be removed while programs hold it,
-// and the next program would lock a new one beside them. After the lock is taken, the path
-// must still name the folder that was locked.
-bool DeviceFolder::lock(bool stepAside, std::string* error, FolderFault* fault) {
+// and the next program would lock a new one beside them.
+bool DeviceFolder::lock(bool stepAside, bool* waited, std::string* error, FolderFault* fault) {
     // The waiting program looks again at least every kLongestPause.
     if (stepAside) std::this_thread::sleep_for(kLongestPause + std::chrono::milliseconds(1));
     const auto started = std::chrono::steady_clock::now();
@@ -230,16 +235,20 @@ bool DeviceFolder::lock(bool stepAside, std::string* error, FolderFault* fault) 
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, busyTimeout_ - waited));
         pause = std::min(pause * 2, kLongestPause);
     }
-    struct stat locked {}, named {};
-    if (::fstat(folderFile_, &locked) != 0 || ::stat(dir_.c_str(), &named) != 0 || locked.st_dev != named.st_dev ||
-        locked.st_ino != named.st_ino) {
-        unlock();
-        if (fault != nullptr) *fault = FolderFault::Unusable;
-        return Failed(error, dir_.string() + ": the device folder was moved or replaced while this program used it: "
-                                             "refused; start the program again on the folder you mean");
-    }
-    recordHolder();
+    if (waited != nullptr) *waited = waiting != nullptr;
     return true;
+}
+
+// Once the folder is locked, its path must still name the folder that was locked (one moved
+// or replaced meanwhile is refused). Looked at whenever its files are not those this process
+// last saw: a folder put in its place holds other files.
+bool DeviceFolder::stillTheFolder(std::string* error) const {
+    struct stat locked {}, named {};
+    if (::fstat(folderFile_, &locked) == 0 && ::stat(dir_.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+        locked.st_ino == named.st_ino)
+        return true;
+    return Failed(error, dir_.string() + ": the device folder was moved or replaced while this program used it: "
+                                         "refused; start the program again on the folder you mean");
 }
 
 void DeviceFolder::unlock() { ::flock(folderFile_, LOCK_UN); }
@@ -267,16 +276,19 @@ std::string DeviceFolder::busyMessage(std::chrono::steady_clock::duration waited
     const int fd = ::open((dir_ / kLockFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat info {};
     const bool file = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    const std::string line = BusyLine(dir_.string(), "the device folder", file ? fd : -1, 0, 0, waited);
+    // The kernel says who holds the folder; the record, written on a change or for a waiting
+    // program, since when.
+    const std::string line =
+        BusyLine(dir_.string(), "the device folder", file ? fd : -1, 0, FlockHolder(folderFile_), waited);
     if (fd >= 0) ::close(fd);
     return line;
 }
 
 DeviceFolder::Identities DeviceFolder::identify() const {
-    auto identity = [this](const char* name) {
+    auto identity = [](const std::string& file) {
         FileIdentity id;
         struct stat info {};
-        if (::lstat((dir_ / name).c_str(), &info) != 0) return id;
+        if (::lstat(file.c_str(), &info) != 0) return id;
         id.exists = true;
         id.device = info.st_dev;
         id.inode = info.st_ino;
@@ -284,7 +296,7 @@ DeviceFolder::Identities DeviceFolder::identify() const {
         id.modified = info.st_mtim;
         return id;
     };
-    return {identity(kRegistryFile), identity(kRuntimeFile), identity(kWorldFile)};
+    return {identity(registryPath_), identity(runtimePath_), identity(worldPath_)};
 }
 
 // Everything is read and checked before anything of the device changes.
@@ -347,11 +359,14 @@ void DeviceFolder::apply(Loaded& loaded) {
     savedState_ = loaded.state ? *loaded.state : RuntimeState{};
 }
 
+// Another program changed the folder: it holds the folder after that program.
 bool DeviceFolder::readIfChanged(std::string* error) {
     if (identify() == seen_) return true;
+    if (!stillTheFolder(error)) return false;
     Loaded loaded;
     if (!load(loaded, error)) return false;
     apply(loaded);
+    recordHolder();
     return true;
 }
 
@@ -395,6 +410,7 @@ bool DeviceFolder::writeChanges(std::string* error, bool clockCounts) {
     if (!WriteFileAtomically(dir_ / kRuntimeFile, Bytes(FormatRuntimeJson(runtime)), error)) return false;
     if (!registryFile.empty() && !WriteFileAtomically(dir_ / kRegistryFile, registryFile, error)) return false;
     seen_ = identify();
+    recordHolder();
     savedChanges_ = changes;
     savedDigest_ = runtime.registry;
     savedState_ = runtime.state;
@@ -406,14 +422,19 @@ bool DeviceFolder::writeChanges(std::string* error, bool clockCounts) {
     return true;
 }
 
+// Who holds the folder is written only when somebody may ask: as it is taken after a wait or
+// while another program waits, and as it changes (readIfChanged, writeChanges).
 bool DeviceFolder::take(bool stepAside, std::string* error, FolderFault* fault) {
-    return Guarded(dir_, error, fault, [&] { return lock(stepAside, error, fault); });
+    return Guarded(dir_, error, fault, [&] {
+        bool waited = false;
+        if (!lock(stepAside, &waited, error, fault)) return false;
+        if (waited || stepAside) recordHolder();
+        return true;
+    });
 }
 
-// Nand may have been swapped for a link or a file since the last span.
 bool DeviceFolder::catchUp(std::string* error, FolderFault* fault) {
-    const bool caughtUp =
-        Guarded(dir_, error, fault, [&] { return CheckPrivateFolder(dir_ / kNandFolder, false, error) && readIfChanged(error); });
+    const bool caughtUp = Guarded(dir_, error, fault, [&] { return readIfChanged(error); });
     if (!caughtUp && fault != nullptr) *fault = FolderFault::Unusable;
     return caughtUp;
 }
@@ -445,7 +466,12 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Locked(const fs::path& dir, std::str
         return nullptr;
     }
     std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, folderFile, holderFile));
-    if (!folder->lock(false, error, fault)) return nullptr;
+    if (!folder->lock(false, nullptr, error, fault)) return nullptr;
+    if (!folder->stillTheFolder(error)) {
+        folder->unlock();
+        return nullptr;
+    }
+    folder->recordHolder();
     return folder;
 }
 

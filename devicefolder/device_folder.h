@@ -95,7 +95,9 @@ private:
     // Whether registry.reg has room for a value of about this many bytes (under the kernel).
     bool makeRoom(std::size_t bytes);
     // stepAside: let a program that waited as this one let the folder go last take it first.
-    bool lock(bool stepAside, std::string* error, FolderFault* fault);
+    // waited: whether another program held it.
+    bool lock(bool stepAside, bool* waited, std::string* error, FolderFault* fault);
+    bool stillTheFolder(std::string* error) const;
     void unlock();
     // Whether another program waits for the folder now (it says so in the lock file).
     bool othersWaiting() const;
@@ -118,6 +120,7 @@ private:
     void forget() override { seen_ = Identities{}; }
 
     std::filesystem::path dir_;
+    const std::string registryPath_, runtimePath_, worldPath_;  // looked at by every span
     // Before the device, whose mutexes call into it until the device goes.
     std::unique_ptr<ProgramMutexes> programMutexes_;
     std::unique_ptr<sim::Device> device_;

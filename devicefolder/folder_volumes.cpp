@@ -88,8 +88,9 @@ int FolderVolumes::openVolume(const std::string& volume, std::string* why) const
 
 // Whatever had the name goes first, so that nothing planted under it (a link to some other
 // file) is followed or written through. The backup files hold keys in the clear: 0600.
-std::unique_ptr<sim::Volumes::OpenFile> FolderVolumes::create(const std::string& volume, const std::string& name) {
-    const int folder = openVolume(volume, nullptr);
+std::unique_ptr<sim::Volumes::OpenFile> FolderVolumes::create(const std::string& volume, const std::string& name,
+                                                             std::string* why) {
+    const int folder = openVolume(volume, why);
     if (folder < 0) return nullptr;
     ::unlinkat(folder, name.c_str(), 0);
     const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -21,7 +21,7 @@ public:
     // root: the folder that holds one folder per volume, made (0700) where missing.
     FolderVolumes(std::filesystem::path root, const std::vector<std::string>& volumes);
 
-    std::unique_ptr<OpenFile> create(const std::string& volume, const std::string& name) override;
+    std::unique_ptr<OpenFile> create(const std::string& volume, const std::string& name, std::string* why) override;
     std::unique_ptr<OpenFile> openRead(const std::string& volume, const std::string& name, std::string* why) override;
     bool replace(const std::string& volume, const std::string& from, const std::string& to) override;
     bool remove(const std::string& volume, const std::string& name) override;

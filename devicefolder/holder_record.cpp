@@ -1,8 +1,11 @@
 #include "devicefolder/holder_record.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace devicefolder {
@@ -22,6 +25,28 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
+pid_t FlockHolder(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return 0;
+    std::FILE* locks = std::fopen("/proc/locks", "re");
+    if (locks == nullptr) return 0;
+    pid_t holder = 0;
+    // "1: FLOCK  ADVISORY  WRITE 4242 fe:01:1234567 0 EOF"; a waiter's line has "->" after the number.
+    char line[256];
+    while (holder == 0 && std::fgets(line, sizeof line, locks) != nullptr) {
+        char kind[16] = {}, mode[16] = {}, access[16] = {};
+        long pid = 0;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &major, &minor, &inode) == 7 &&
+            std::strcmp(kind, "FLOCK") == 0 && major == ::major(info.st_dev) && minor == ::minor(info.st_dev) &&
+            inode == info.st_ino && pid > 0)
+            holder = pid_t(pid);
+    }
+    std::fclose(locks);
+    return holder;
+}
+
 void WriteHolderRecord(int lockFile, off_t at) {
     char record[kHolderRecordBytes + 1];
     const int length = std::snprintf(record, sizeof record, "%10ld %20llu\n", long(::getpid()),
@@ -38,7 +63,9 @@ std::string BusyLine(const std::string& dir, const std::string& what, int lockFi
     const bool read = lockFile >= 0 && ::pread(lockFile, record, kHolderRecordBytes, at) > 0 &&
                       std::sscanf(record, "%ld %llu", &recorded, &since) == 2 && recorded > 0;
     if (holder <= 0 && read) holder = pid_t(recorded);
-    std::string held;
+    // A record of another program's is older than the holder's hold, which lasts at least the
+    // wait.
+    std::string held = " for at least " + Seconds(waitedSeconds);
     const uint64_t now = WallMilliseconds();
     if (read && recorded == long(holder) && since <= now) held = " for " + Seconds(double(now - since) / 1000.0);
     const std::string who = holder > 0 ? "process " + std::to_string(holder) : "another program";

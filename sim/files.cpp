@@ -35,7 +35,7 @@ private:
 
 class VolumesOfMemory final : public Volumes {
 public:
-    std::unique_ptr<OpenFile> create(const std::string& volume, const std::string& name) override {
+    std::unique_ptr<OpenFile> create(const std::string& volume, const std::string& name, std::string*) override {
         auto bytes = std::make_shared<Bytes>();
         files_[{volume, name}] = bytes;
         return std::make_unique<FileInMemory>(bytes);
@@ -106,7 +106,7 @@ std::optional<std::vector<uint8_t>> Files::read(const std::string& devicePath, s
 void Files::write(const std::string& devicePath, const std::vector<uint8_t>& bytes) {
     const auto at = locate(Utf8ToUtf16(devicePath));
     if (!at) return;
-    std::unique_ptr<Volumes::OpenFile> file = store_->create(at->volume, at->name);
+    std::unique_ptr<Volumes::OpenFile> file = store_->create(at->volume, at->name, nullptr);
     if (!file) return;
     uint32_t written = 0;
     if (!bytes.empty()) file->write(bytes.data(), uint32_t(bytes.size()), &written);
@@ -122,11 +122,11 @@ bool Files::powerGone() {
     return powerLost;
 }
 
-bool Files::create(std::u16string_view path, uintptr_t* handle) {
+bool Files::create(std::u16string_view path, uintptr_t* handle, std::string* why) {
     if (powerGone()) return false;
     auto at = locate(path);
     if (!at || failCreate.count(at->name)) return false;
-    std::unique_ptr<Volumes::OpenFile> file = store_->create(at->volume, at->name);
+    std::unique_ptr<Volumes::OpenFile> file = store_->create(at->volume, at->name, why);
     if (!file) return false;
     *handle = nextHandle_++;
     open_[*handle] = Open{at->name, std::move(file)};

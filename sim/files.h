@@ -32,8 +32,8 @@ public:
 
     // volume: one of the device's volumes as listed ("Nand"); name: a plain file name.
     // A new empty file in place of whatever had the name, never written through anything
-    // planted there; none when it cannot be made.
-    virtual std::unique_ptr<OpenFile> create(const std::string& volume, const std::string& name) = 0;
+    // planted there; none when it cannot be made (why names a volume that is not one).
+    virtual std::unique_ptr<OpenFile> create(const std::string& volume, const std::string& name, std::string* why) = 0;
     // None when there is no such file, or when it is refused: why then names the file and
     // what it is.
     virtual std::unique_ptr<OpenFile> openRead(const std::string& volume, const std::string& name,
@@ -62,8 +62,8 @@ public:
     std::optional<std::vector<uint8_t>> read(const std::string& devicePath, std::string* why = nullptr);
     void write(const std::string& devicePath, const std::vector<uint8_t>& bytes);
 
-    // The platform's file calls. openRead's why names a file the volumes refused.
-    bool create(std::u16string_view path, uintptr_t* handle);
+    // The platform's file calls. why names what the volumes refused.
+    bool create(std::u16string_view path, uintptr_t* handle, std::string* why = nullptr);
     bool openRead(std::u16string_view path, uintptr_t* handle, std::string* why = nullptr);
     bool write(uintptr_t handle, const void* data, uint32_t size, uint32_t* written);
     bool read(uintptr_t handle, void* data, uint32_t size, uint32_t* got);

@@ -161,7 +161,10 @@ void DebugPrint(const WideChar* text) {
 
 bool FileCreate(const WideChar* path, FileHandle* file) {
     const std::u16string text = sim::FromSeam(path);
-    return KernelCall([&](sim::Device& device) { return device.files.create(text, file); });
+    std::string refused;
+    const bool created = KernelCall([&](sim::Device& device) { return device.files.create(text, file, &refused); });
+    if (!refused.empty()) sim::Refused(refused, false);
+    return created;
 }
 bool FileOpenRead(const WideChar* path, FileHandle* file) {
     const std::u16string text = sim::FromSeam(path);

@@ -44,6 +44,15 @@ void HoldTheFolder(DeviceFolder& folder) {
     std::string error;
     ASSERT_TRUE(folder.enter(&error)) << error;
 }
+// As when another program wrote the record last and this one took the folder from it
+// without a wait or a change: the record is not the holder's.
+void HoldTheFolderAfterAnotherProgramsRecord(DeviceFolder& folder) {
+    const int lock = ::open((folder.dir() / "lock").c_str(), O_WRONLY);
+    const std::string record = "         1         1000000000000\n";
+    ASSERT_EQ(::pwrite(lock, record.data(), record.size(), 0), ssize_t(record.size()));
+    ::close(lock);
+    HoldTheFolder(folder);
+}
 void HoldTheProfileLock(DeviceFolder& folder) {
     sim::UseDevice use(folder.device());
     const std::vector<platform::WideChar> name = testsupport::S("ZN_WLanAPI profile changes");
@@ -95,9 +104,9 @@ std::string Escaped(const std::string& text) {
 }
 
 std::regex BusyLine(const std::string& prefix, const fs::path& dir, pid_t holder, const std::string& waited,
-                    const std::string& held = "the device folder") {
+                    const std::string& held = "the device folder", const std::string& heldFor = R"(\d+\.\d)") {
     return std::regex(Escaped(prefix + dir.string()) + ": busy: process " + std::to_string(holder) + " has held " +
-                      Escaped(held) + R"( for \d+\.\d s; gave up after waiting )" + waited +
+                      Escaped(held) + " for " + heldFor + " s; gave up after waiting " + waited +
                       R"( s \(ZN_WLAN_BUSY_TIMEOUT sets the wait in milliseconds\)\n)");
 }
 
@@ -125,6 +134,18 @@ TEST_F(CliTest, AVerbBesideAStoppedHolderGivesUpAfterTheBusyTimeoutAndSaysWho) {
     const Ran run = on({"list"});
     EXPECT_EQ(run.exit, 0) << Show(run);
     EXPECT_NE(run.out.find("Desk"), std::string::npos) << Show(run);
+}
+
+// The kernel says which program holds the folder, whatever the record says; the record says
+// since when only when it is that program's.
+TEST_F(CliTest, AVerbBesideAStoppedHolderNamesItWhenTheRecordIsAnotherProgramsToo) {
+    StoppedHolder holder(dir, HoldTheFolderAfterAnotherProgramsRecord);
+    BusyTimeout busy("300");
+    const Ran run = on({"list"});
+    EXPECT_EQ(run.exit, kExitUnwritten) << Show(run);
+    EXPECT_TRUE(std::regex_match(run.err, BusyLine("zn-wlan list: ", dir, holder.pid(), R"(0\.[3-9])",
+                                                   "the device folder", R"(at least 0\.[3-9])")))
+        << Show(run);
 }
 
 // A program stopped while it holds the device's profile lock keeps every export that changes
