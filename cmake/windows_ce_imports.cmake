@@ -7,11 +7,22 @@
 # convention on 32-bit x86) or "cdecl" (the C run-time and the variadic NKDbgPrintfW). Indented
 # lines are notes. For every DLL of the list this makes a .def with the decorated names and an
 # import library whose symbols (__imp__RegOpenKeyExW@20, _memcpy) bind to the undecorated
-# names the DLL exports, and adds an imported target znwlan_ce_import_<dll stem> for it.
+# names the DLL exports, and adds an imported target <prefix>_<dll stem> for it; the prefix is
+# znwlan_ce_import unless a third argument names another (a second list, the device
+# self-test's, makes its import libraries beside the first's).
 function(znwlan_ce_import_libraries list_file output_dir)
+  set(prefix znwlan_ce_import)
+  if(ARGC GREATER 2)
+    set(prefix ${ARGV2})
+  endif()
   file(STRINGS ${list_file} lines REGEX "^[A-Za-z]")
   set(dlls "")
   foreach(line IN LISTS lines)
+    # A compiler helper of the device's ARM compiler ("helper:" and the GCC and clang names it
+    # stands in for): the ARM build's, never imported by an x86 build.
+    if(line MATCHES "^[A-Za-z0-9_]+\\.dll[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]+helper:")
+      continue()
+    endif()
     if(NOT line MATCHES "^([A-Za-z0-9_]+)\\.dll[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+(@[0-9]+|cdecl)[ \t]+https://")
       message(FATAL_ERROR "${list_file}: cannot read the entry \"${line}\"")
     endif()
@@ -41,8 +52,8 @@ function(znwlan_ce_import_libraries list_file output_dir)
     if(failed)
       message(FATAL_ERROR "${ZNWLAN_DLLTOOL} could not make ${library} from ${def}")
     endif()
-    add_library(znwlan_ce_import_${stem} STATIC IMPORTED GLOBAL)
-    set_target_properties(znwlan_ce_import_${stem} PROPERTIES IMPORTED_LOCATION ${library})
+    add_library(${prefix}_${stem} STATIC IMPORTED GLOBAL)
+    set_target_properties(${prefix}_${stem} PROPERTIES IMPORTED_LOCATION ${library})
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
 endfunction()

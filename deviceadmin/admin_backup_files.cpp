@@ -67,9 +67,9 @@ StaticSetting EntryAt(const std::vector<uint8_t>& file, std::size_t at) {
 
 }  // namespace
 
-std::optional<BackupFiles> ReadBackupFiles() {
+std::optional<BackupFiles> Session::readBackupFiles() const {
     std::optional<std::vector<uint8_t>> summit, staticIp;
-    OnDevice([&](sim::Device& device) {
+    OnDevice(*host_, [&](sim::Device& device) {
         summit = devicefolder::ReadVolumeFile(device, "\\Nand\\ZN_summit.cfg");
         staticIp = devicefolder::ReadVolumeFile(device, "\\Nand\\ZN_staticIP.cfg");
     });

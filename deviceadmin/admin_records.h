@@ -1,5 +1,6 @@
 // What the administrator's interface reads out of the device, shared by its parts: one step on
-// the handheld as an export is one, and the credential blocks of a profile record.
+// the session's handheld as an export is one, a folder's fault in the interface's words, and
+// the credential blocks of a profile record.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +10,31 @@
 
 #include "deviceadmin/backup_layout.h"
 #include "deviceadmin/device_admin.h"
+#include "devicefolder/device_host.h"
 #include "sim/device.h"
 
 namespace deviceadmin {
 
-// One step on the handheld, as an export is one: a folder that cannot be used now fails it,
-// and the session keeps the fault.
+// One step on the session's handheld, as an export is one: a folder that cannot be used now
+// fails it, and the session keeps the fault. The session installed its host as the process's
+// at Open, so the exports' bracket is the host's own; it also counts the step as this
+// thread's export, so that a blocking call inside gives the folder up.
 template <class Step>
-bool OnDevice(const Step& step) {
+bool OnDevice(devicefolder::DeviceHost& host, const Step& step) {
     if (!sim::StartExport()) return false;
-    step(sim::Current());
+    step(host.device());
     sim::FinishExport();
     return true;
+}
+
+// A folder's fault in the interface's words.
+inline FolderFault FaultOf(devicefolder::FolderFault fault) {
+    switch (fault) {
+        case devicefolder::FolderFault::None: return FolderFault::None;
+        case devicefolder::FolderFault::Unusable: return FolderFault::Unusable;
+        case devicefolder::FolderFault::Busy: return FolderFault::Busy;
+    }
+    return FolderFault::Unusable;
 }
 
 // Save3's text: the pre-shared key, up to its terminator.

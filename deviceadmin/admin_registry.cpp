@@ -107,9 +107,9 @@ const char* const kProfileListKey = sim::kDriverConfigsKey;
 
 // ---- The radio's profiles
 
-std::vector<ProfileRecord> StoredProfiles() {
+std::vector<ProfileRecord> Session::storedProfiles() const {
     std::vector<ProfileRecord> records;
-    OnDevice([&](sim::Device& device) {
+    OnDevice(*host_, [&](sim::Device& device) {
         const int32_t count = ListCount(device.registry, kProfileListKey);
         for (int32_t index = 1; index <= count; ++index) {
             const auto stored = sim::ReadStoredProfile(device.registry, index);
@@ -121,18 +121,18 @@ std::vector<ProfileRecord> StoredProfiles() {
     return records;
 }
 
-bool RadioSwitchedOn() {
+bool Session::radioSwitchedOn() const {
     uint32_t state = 1;  // the driver's default
-    OnDevice([&](sim::Device& device) {
+    OnDevice(*host_, [&](sim::Device& device) {
         state = device.registry.dword(std::string(kProfileListKey) + "\\" + kRadioStateKey, "RadioState").value_or(1);
     });
     return state != 0;
 }
 
-std::optional<StaticSetting> StaticSettingOf(const std::string& storedName) {
+std::optional<StaticSetting> Session::staticSettingOf(const std::string& storedName) const {
     const std::u16string name = TableName(storedName);
     std::optional<StaticSetting> found;
-    OnDevice([&](sim::Device& device) {
+    OnDevice(*host_, [&](sim::Device& device) {
         const sim::Registry& registry = device.registry;
         const int32_t count = ListCount(registry, kStaticIpKey);
         // Every matching key is read, so when several carry the name the last one wins.
@@ -152,9 +152,9 @@ std::optional<StaticSetting> StaticSettingOf(const std::string& storedName) {
     return found;
 }
 
-AdapterSettings ReadAdapterSettings() {
+AdapterSettings Session::adapterSettings() const {
     AdapterSettings settings;
-    OnDevice([&](sim::Device& device) {
+    OnDevice(*host_, [&](sim::Device& device) {
         const sim::Registry& registry = device.registry;
         const std::string key = AdapterTcpIpKey(registry);
         if (key.empty()) return;
@@ -180,9 +180,9 @@ AdapterSettings ReadAdapterSettings() {
 
 // ---- Putting profiles back
 
-std::optional<ProfileKeys> ReadProfileKeys() {
+std::optional<ProfileKeys> Session::readProfileKeys() const {
     ProfileKeys keys;
-    const bool read = OnDevice([&](sim::Device& device) {
+    const bool read = OnDevice(*host_, [&](sim::Device& device) {
         for (const char* path : {kProfileListKey, kStaticIpKey}) ReadKeyInto(device.registry, path, keys.profiles);
         if (const std::string adapter = AdapterTcpIpKey(device.registry); !adapter.empty())
             ReadKeyInto(device.registry, adapter, keys.adapter);
@@ -191,12 +191,12 @@ std::optional<ProfileKeys> ReadProfileKeys() {
     return keys;
 }
 
-void PutBackProfiles(const RegistryKeys& keys) {
-    OnDevice([&](sim::Device& device) { PutBack(device.registry, {kProfileListKey, kStaticIpKey}, keys); });
+void Session::putBackProfiles(const RegistryKeys& keys) {
+    OnDevice(*host_, [&](sim::Device& device) { PutBack(device.registry, {kProfileListKey, kStaticIpKey}, keys); });
 }
 
-void PutBackAdapter(const RegistryKeys& keys) {
-    OnDevice([&](sim::Device& device) {
+void Session::putBackAdapter(const RegistryKeys& keys) {
+    OnDevice(*host_, [&](sim::Device& device) {
         const std::string adapter = AdapterTcpIpKey(device.registry);
         PutBack(device.registry, adapter.empty() ? std::vector<std::string>{} : std::vector<std::string>{adapter}, keys);
     });

@@ -7,11 +7,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 declare -A needs=(
-  [host]="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev python3 mono-mcs mono-runtime dpkg-dev pkgconf man-db lintian python3-venv python3-setuptools python3-wheel"
+  [host]="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev python3 mono-mcs mono-runtime dpkg-dev pkgconf man-db lintian python3-venv python3-setuptools python3-wheel python3-pip cli-common"
   # locales: the sources of the Japanese locale under which one Windows run has code page 932.
   [win32]="cmake make python3 unzip g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest locales"
-  # The armhf run-time the tests run on under qemu-arm, with an armhf libpython for the Python tests.
-  [arm]="cmake make g++-arm-linux-gnueabihf qemu-user googletest libcli11-dev nlohmann-json3-dev mono-mcs mono-runtime libc6:armhf libstdc++6:armhf libpython3.11:armhf"
+  # The armhf run-time the tests run on under qemu-arm, with an armhf libpython for the Python tests;
+  # the armel cross compiler, which compiles the DLL's sources for the handheld's processor class.
+  [arm]="cmake make g++-arm-linux-gnueabihf g++-arm-linux-gnueabi qemu-user googletest libcli11-dev nlohmann-json3-dev mono-mcs mono-runtime libc6:armhf libstdc++6:armhf libpython3.11:armhf"
 )
 # Debian's Mono runtime has no Multi-Arch: the armhf one is unpacked, at the version of the
 # machine's own, where the arm build's tests run it under the emulator (cmake/target_programs.cmake).

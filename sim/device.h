@@ -62,6 +62,8 @@ public:
     // refuses the write, as a full registry does (a device folder's registry.reg that the next
     // program could not read back).
     std::function<bool(std::size_t)> registryRoom;
+    // True: every allocation of working memory fails, as on a handheld whose heap is full.
+    bool heapExhausted = false;
 
     DeviceNode* node(std::u16string_view name);
 };

@@ -1,5 +1,6 @@
 // The platform seam over the simulated handheld that is current.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -158,6 +159,12 @@ void DebugPrint(const WideChar* text) {
         if (device.debugSink) device.debugSink(device.debugLines.back());
     });
 }
+
+void* MemoryAllocate(std::size_t bytes) {
+    const bool exhausted = KernelCall([](sim::Device& device) { return device.heapExhausted; });
+    return exhausted ? nullptr : std::malloc(bytes);
+}
+void MemoryFree(void* block) { std::free(block); }
 
 bool FileCreate(const WideChar* path, FileHandle* file) {
     const std::u16string text = sim::FromSeam(path);

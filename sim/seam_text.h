@@ -3,7 +3,6 @@
 // the same UTF-16 units, so the text is copied unit by unit where it crosses.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +10,6 @@
 #include "platform/platform.h"
 
 namespace sim {
-
-// The units up to the terminator or the limit, from the seam's units or the exports' ZNWCHAR.
-template <class Unit>
-std::u16string BoundedText(const Unit* text, std::size_t limit) {
-    std::u16string out;
-    for (std::size_t i = 0; i < limit && text[i] != 0; ++i) out.push_back(char16_t(text[i]));
-    return out;
-}
 
 // A null text is the empty one.
 inline std::u16string FromSeam(const platform::WideChar* text) {

@@ -202,7 +202,10 @@ struct ValueCase {
 
 TEST_F(ApInfoTest, TheDriversValuesAndAddressesArePassedOnAndTheThirdIsTakenAsSigned) {
     const ValueCase cases[] = {
-        {0xFFFFFFFFu, -1.0}, {0x80000000u, -2147483648.0}, {0x7FFFFFFFu, 2147483647.0}, {0u, 0.0}};
+        {0xFFFFFFFFu, -1.0}, {0x80000000u, -2147483648.0}, {0x7FFFFFFFu, 2147483647.0}, {0u, 0.0},
+        // Every place of the highest bit, on both sides of the fraction's two words.
+        {1u, 1.0}, {3u, 3.0}, {0x00100001u, 1048577.0}, {0x00200001u, 2097153.0}, {0x12345678u, 305419896.0},
+        {0xEDCBA988u, -305419896.0}, {0x80000001u, -2147483647.0}, {0x40000000u, 1073741824.0}};
     for (const ValueCase& c : cases) {
         sim::RadioStatus record = DriverRecord();
         record.driverValue3.setUnsigned(c.driverValue3);

@@ -295,6 +295,42 @@ TEST_F(BackupTest, ExportWithoutTheNandFolderFailsAndCreatesNothing) {
     EXPECT_FALSE(std::filesystem::exists(nand()));
 }
 
+// The exports' working records live on the heap: a heap without room for them fails the call
+// before it reads, writes or repairs anything.
+TEST_F(BackupTest, AHeapWithoutRoomFailsExportAndImportBeforeTheyChangeAnything) {
+    initialise();
+    addThreeProfiles();
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    addProfile("Delta", "10.0.0.44");  // what a new export would add, and an import take away
+    // A replace left half done by an earlier export, which a call with its records would finish.
+    device.files.write("\\Nand\\ZN_summit.cfg.new", Bytes(kSummitBytes, 0x33));
+    const auto summit = device.files.read(kSummit), staticIp = device.files.read(kStaticIp);
+    const std::set<std::string> files = nandFiles();
+    const uint64_t changes = reg.changeCount;
+    const std::size_t requests = device.radio.requests.size(), rebinds = device.network.rebinds.size();
+    const auto tableBytes = [] {
+        const auto table = testsupport::StaticIpTableNow();
+        const auto* bytes = reinterpret_cast<const uint8_t*>(table.data());
+        return Bytes(bytes, bytes + table.size() * sizeof table[0]);
+    };
+    const Bytes table = tableBytes();
+
+    device.heapExhausted = true;
+    for (int32_t (*call)() : {&ZNAPIWLAN_ExportConfig, &ZNAPIWLAN_ImportConfig}) {
+        EXPECT_EQ(call(), RADIO_FAIL);
+        EXPECT_EQ(device.files.read(kSummit), summit);
+        EXPECT_EQ(device.files.read(kStaticIp), staticIp);
+        EXPECT_EQ(nandFiles(), files);
+        EXPECT_EQ(reg.changeCount, changes);
+        EXPECT_EQ(device.radio.requests.size(), requests);
+        EXPECT_EQ(device.network.rebinds.size(), rebinds);
+        EXPECT_EQ(tableBytes(), table);
+    }
+    device.heapExhausted = false;
+    EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_SUCCESS);
+    EXPECT_EQ(profileNames(), (std::vector<std::string>{"Alpha", "Bravo", "Charlie"}));
+}
+
 TEST_F(BackupTest, ClosedGateTouchesNoFile) {
     // No ZNAPIWLAN_Init: the gate is as a freshly loaded library has it.
     device.files.write(kSummit, Bytes(kSummitBytes, 0x11));

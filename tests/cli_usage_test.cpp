@@ -77,7 +77,9 @@ TEST_F(CliTest, AnUnknownVerbHasNoVerbInItsJsonAndAKnownOneHasIts) {
 TEST_F(CliTest, VersionAndHelpAnswerWithExitZero) {
     const Ran version = zn({"--version"});
     EXPECT_EQ(version.exit, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("zn-wlan [0-9]+\\.[0-9]+\n"))) << Show(version);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("zn-wlan [0-9]+\\.[0-9]+\nCopyright \\(c\\) 2026 The ZN_WLanAPI authors\n"
+                                                         "MIT License: .*; no warranty\\.\n")))
+        << Show(version);
     const json versionJson = OneObject(zn({"--version", "--json"}));
     EXPECT_EQ(versionJson["verb"], "version");
     EXPECT_EQ(versionJson["ok"], true);

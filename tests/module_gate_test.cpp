@@ -1,9 +1,14 @@
 // The module gate, ZNAPIWLAN_Init and ZNAPIWLAN_Close, as an application sees them.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "support/handheld.h"
 
 namespace {
 
 using testsupport::HandheldTest;
+using testsupport::S;
 
 constexpr const char* kDipSwitch = "QARN\\DIPSW";
 
@@ -54,6 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"oneByteTwo", {2}, true, 0}, GateCase{"noValue", {}, true, 1},
                       GateCase{"noKey", {}, false, 1}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A closed gate answers 80 at once, whatever the device-wide profile lock does: here another
+// thread holds it all along. (The holder gives it up by itself after a while, so that a gate
+// checked behind the lock shows as a failure, not as a test that never ends.)
+TEST_F(HandheldTest, AClosedGateAnswers80WhileAnotherThreadHoldsTheProfileLock) {
+    std::atomic<bool> held{false}, done{false}, releasedBeforeDone{false};
+    std::thread holder([&] {
+        platform::MutexHandle lock = 0;
+        const bool taken = platform::MutexOpen(S("ZN_WLanAPI profile changes").data(), &lock) && platform::MutexWait(lock);
+        EXPECT_TRUE(taken);
+        held = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        releasedBeforeDone = !done;
+        if (taken) platform::MutexRelease(lock);
+    });
+    while (!held) std::this_thread::yield();
+    for (int32_t result : CallEveryGatedExport()) EXPECT_EQ(result, MODULE_NOT_SUPPORTED);
+    done = true;
+    holder.join();
+    EXPECT_FALSE(releasedBeforeDone);
+}
 
 TEST_F(HandheldTest, GatedExportsAnswer80AndTouchNothingBeforeInit) {
     const uint64_t changes = reg.changeCount;

@@ -4,6 +4,8 @@
 // the key of its profile. Without the device-wide lock, 2 threads of one program left blanks
 // that filled the list for good.
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -134,6 +136,102 @@ TEST_P(ProfileThreadsTest, ThreadsAddingAndDeletingAtOnceLeaveAWholeList) {
 
 // 2 threads x 2,000 calls, and 4 threads x 100 additions and 100 deletions.
 INSTANTIATE_TEST_SUITE_P(Probe, ProfileThreadsTest, ::testing::Values(ThreadCase{2, 2000}, ThreadCase{4, 200}));
+
+// A thread reading the list while others add, activate and delete: every list it gets is one
+// whole state of the list, as the writers left it between their calls. Without the readers
+// taking the writers' lock, lists showed blank names, one name twice and profiles missing that
+// their writer had added and not yet deleted, and the current profile's name came back blank.
+class ListReadersTest : public HandheldTest {
+protected:
+    static constexpr int kWriters = 2, kCalls = 400;
+
+    // Set after the writer's addition returned and cleared before its deletion begins, each
+    // change counted after it: a name whose count did not move across a list call, and that
+    // was present when the count was read, was there all along.
+    struct Presence {
+        std::atomic<bool> present{false};
+        std::atomic<int> changes{0};
+    };
+    std::map<std::string, Presence> presence;
+
+    void Write(int t) {
+        bool listed[kNamesPerThread] = {};
+        const std::string thread = "T" + std::to_string(t);
+        for (int i = 0; i < kCalls; ++i) {
+            const int j = i % kNamesPerThread;
+            const std::string name = ThreadName(thread, j);
+            const std::u16string wide = testsupport::W(name);
+            Presence& p = presence.at(name);
+            if (listed[j]) {
+                p.present = false;
+                ++p.changes;
+                ASSERT_EQ(ZNAPIWLAN_DeleteConfig(wide.c_str()), RADIO_SUCCESS) << name;
+            } else {
+                const AddConfigInfo input = portable::DhcpInput(u"ZN-Office", ZNWLAN_SECURITY_OPEN, u"");
+                ASSERT_EQ(ZNAPIWLAN_AddConfig(wide.c_str(), &input), RADIO_SUCCESS) << name;
+                p.present = true;
+                ++p.changes;
+                // The active profile moves with every deletion before it.
+                ASSERT_EQ(ZNAPIWLAN_ActiveConfig(wide.c_str()), RADIO_SUCCESS) << name;
+            }
+            listed[j] = !listed[j];
+        }
+    }
+};
+
+TEST_F(ListReadersTest, ListsAndTheCurrentProfileBesideWritersAreWhole) {
+    ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+    const AddConfigInfo input = portable::DhcpInput(u"ZN-Office", ZNWLAN_SECURITY_OPEN, u"");
+    ASSERT_EQ(ZNAPIWLAN_AddConfig(u"Default", &input), RADIO_SUCCESS);  // where a deleted active one falls back
+    ZNAPIWLAN_ActiveConfig(u"Default");  // from ThirdPartyConfig: a power cycle is asked for
+    for (int t = 0; t < kWriters; ++t)
+        for (int j = 0; j < kNamesPerThread; ++j) presence[ThreadName("T" + std::to_string(t), j)];
+
+    std::atomic<int> writing{kWriters};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kWriters; ++t)
+        writers.emplace_back([this, t, &writing] {
+            Write(t);
+            --writing;
+        });
+    int lists = 0, blank = 0, doubled = 0, missing = 0, unknown = 0, currentBlank = 0;
+    while (writing > 0) {
+        std::map<std::string, int> before;
+        // The count first: a name seen present after it had not begun to go before it.
+        for (auto& [name, p] : presence) {
+            const int changes = p.changes;
+            before[name] = p.present ? changes : -1;
+        }
+        int32_t count = -1;
+        ConfigNameList list;
+        ASSERT_EQ(ZNAPIWLAN_GetAllConfigName(&count, &list), RADIO_SUCCESS);
+        ++lists;
+        std::set<std::string> seen;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = testsupport::U(list.names[i]);
+            if (name.empty()) ++blank;
+            else if (!seen.insert(name).second) ++doubled;
+            else if (name != "Default" && presence.count(name) == 0) ++unknown;
+        }
+        if (seen.count("Default") == 0) ++missing;
+        for (auto& [name, p] : presence)
+            if (before[name] >= 0 && p.changes == before[name] && seen.count(name) == 0) ++missing;
+
+        int32_t index = -1;
+        ZNWCHAR current[33] = {};
+        ASSERT_EQ(ZNAPIWLAN_GetCurrentConfig(&index, current), RADIO_SUCCESS);
+        if (testsupport::U(current).empty()) ++currentBlank;
+    }
+    for (std::thread& writer : writers) writer.join();
+    std::printf("[ figures  ] %d lists: blank %d, doubled %d, missing %d, unknown %d; current name blank %d\n", lists,
+                blank, doubled, missing, unknown, currentBlank);
+    EXPECT_GT(lists, 0);
+    EXPECT_EQ(blank, 0);
+    EXPECT_EQ(doubled, 0);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(unknown, 0);
+    EXPECT_EQ(currentBlank, 0);
+}
 
 // Threads in several programs on one device folder, each program a handheld application.
 TEST(ProfileProgramsTest, ThreadsOfSeveralProgramsOnOneFolderLeaveAWholeList) {

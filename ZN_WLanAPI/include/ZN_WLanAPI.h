@@ -2,7 +2,7 @@
  *
  * Sixteen exports keep the radio's profiles, connect, switch the radio, report the
  * connection and back the configuration up. The twelve gated exports return 0 for
- * success, ZNWLAN_MODULE_NOT_SUPPORTED (80) while the module gate is closed, and
+ * success, MODULE_NOT_SUPPORTED (80) while the module gate is closed, and
  * otherwise one of the RADIO_* codes; Init, Close, SetPower and GetPower return 1 for
  * success and 0 for failure.
  */
@@ -91,7 +91,9 @@ typedef struct AddConfigInfo {
     ZNWCHAR WINS2[16];
 } AddConfigInfo;
 
-/* Output of ZNAPIWLAN_GetAllConfigName: the first word is never written. */
+/* Output of ZNAPIWLAN_GetAllConfigName: the first word is never written. The list may be
+ * null only while there is no profile: with profiles stored, a null list is RADIO_FAIL and
+ * the count is left as it was. */
 typedef struct ConfigNameList {
     int32_t reserved;
     ZNWCHAR names[20][33];

@@ -17,25 +17,42 @@ namespace ZN_WLanAPI
     /// serve the fitted radio module, otherwise the radio code's reason.</summary>
     public enum WlanResult
     {
+        /// <summary>Done.</summary>
         RADIO_SUCCESS = 0,
+        /// <summary>A value or file could not be read or written, the profile list is full, a
+        /// required argument is missing, or the driver refused.</summary>
         RADIO_FAIL = 1,
+        /// <summary>No profile has that name, or the name is blank or already taken.</summary>
         RADIO_BAD_NAME = 2,
+        /// <summary>The profile or settings do not pass their checks.</summary>
         RADIO_BAD_CONFIG = 3,
+        /// <summary>The active profile may not be deleted.</summary>
         RADIO_DELETE_REFUSED = 4,
+        /// <summary>The profile is active, but the radio must be switched off and on to apply
+        /// the change.</summary>
         RADIO_POWER_CYCLE_NEEDED = 5,
+        /// <summary>A key slot, key kind or key text is out of range.</summary>
         RADIO_BAD_PARAMETER = 6,
+        /// <summary>The profile uses an EAP method, so a static key cannot be set.</summary>
         RADIO_EAP_IN_USE = 7,
+        /// <summary>The key does not fit the profile's security type.</summary>
         RADIO_WRONG_WEP_TYPE = 8,
+        /// <summary>The module gate is closed: ZNAPIWLAN_Init has not opened it, or the fitted
+        /// radio module is not one the library serves.</summary>
         MODULE_NOT_SUPPORTED = 80
     }
 
     /// <summary>The security code of ZNAPIWLAN_ConnectAP and AddConfigInfo.securityType.</summary>
     public enum SecurityType
     {
+        /// <summary>No security; the key is not used.</summary>
         OPEN = 0,
-        WEP = 1,     // the key is 10 or 26 hexadecimal digits
-        PSK = 2,     // the radio stores it as WEPType 3
-        PSK_ALT = 3  // the radio stores it as WEPType 5
+        /// <summary>WEP; the key is 10 or 26 hexadecimal digits.</summary>
+        WEP = 1,
+        /// <summary>A pre-shared key, which the radio stores as WEPType 3.</summary>
+        PSK = 2,
+        /// <summary>A pre-shared key, which the radio stores as WEPType 5.</summary>
+        PSK_ALT = 3
     }
 
     /// <summary>One snapshot of the connection, 184 bytes. The library writes bytes 0 to 181;
@@ -43,18 +60,34 @@ namespace ZN_WLanAPI
     [StructLayout(LayoutKind.Sequential, CharSet = CharSet.Unicode)]
     public struct CurrentApInfo
     {
+        /// <summary>The first value the radio driver reports, as it reports it.</summary>
         public int driverValue1;
+        /// <summary>The second value the radio driver reports, as it reports it.</summary>
         public int driverValue2;
+        /// <summary>The third value the radio driver reports, taken as a signed 32-bit number.</summary>
         public double driverValue3;
+        /// <summary>The fourth value the radio driver reports, as it reports it.</summary>
         public int driverValue4;
+        /// <summary>The fifth value the radio driver reports, as it reports it.</summary>
         public int driverValue5;
+        /// <summary>The sixth value the radio driver reports, as it reports it.</summary>
         public int driverValue6;
+        /// <summary>The seventh value the radio driver reports, as it reports it.</summary>
         public int driverValue7;
+        /// <summary>The active profile's name, at most 32 characters; "ThirdPartyConfig" when no
+        /// numbered profile is active.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 33)] public string profileName;
+        /// <summary>The radio state as text: "NOT_INSERTED", "NOT_ASSOCIATED", "ASSOCIATED",
+        /// "AUTHENTICATED", ..., or "ERROR:" and the driver's number for a state it does not
+        /// name.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 32)] public string statusText;
+        /// <summary>The MAC address of the device's radio, six bytes.</summary>
         [MarshalAs(UnmanagedType.ByValArray, SizeConst = 6)] public byte[] clientMac;
+        /// <summary>The device's IPv4 address, first octet first.</summary>
         [MarshalAs(UnmanagedType.ByValArray, SizeConst = 4)] public byte[] clientIp;
+        /// <summary>The MAC address (BSSID) of the access point, six bytes.</summary>
         [MarshalAs(UnmanagedType.ByValArray, SizeConst = 6)] public byte[] apMac;
+        /// <summary>The access point's IPv4 address, first octet first.</summary>
         [MarshalAs(UnmanagedType.ByValArray, SizeConst = 4)] public byte[] apIp;
     }
 
@@ -63,16 +96,27 @@ namespace ZN_WLanAPI
     [StructLayout(LayoutKind.Sequential, CharSet = CharSet.Unicode)]
     public struct AddConfigInfo
     {
+        /// <summary>The access point's network name, at most 32 characters.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 34)] public string SSID;
+        /// <summary>A SecurityType code.</summary>
         public int securityType;
+        /// <summary>The WEP key or pre-shared key, at most 33 characters.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 34)] public string securityKey;
+        /// <summary>Non-zero: the address comes by DHCP; 0: the seven address texts are the profile's.</summary>
         public int useDHCP;
+        /// <summary>The static IPv4 address, dotted, at most 15 characters.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 16)] public string IPv4addr;
+        /// <summary>The subnet mask, dotted.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 16)] public string SubnetMask;
+        /// <summary>The default gateway, dotted.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 16)] public string Gateway;
+        /// <summary>The first DNS server, dotted; may be empty.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 16)] public string DNS1;
+        /// <summary>The second DNS server, dotted; may be empty.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 16)] public string DNS2;
+        /// <summary>The first WINS server, dotted; may be empty.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 16)] public string WINS1;
+        /// <summary>The second WINS server, dotted; may be empty.</summary>
         [MarshalAs(UnmanagedType.ByValTStr, SizeConst = 16)] public string WINS2;
 
         /// <summary>A profile that takes its address by DHCP.</summary>
@@ -111,10 +155,14 @@ namespace ZN_WLanAPI
     [StructLayout(LayoutKind.Sequential, CharSet = CharSet.Unicode)]
     public struct ConfigNameList
     {
+        /// <summary>The number of name slots: the most profiles the radio keeps.</summary>
         public const int Slots = 20;
+        /// <summary>The wide characters of one slot, the NUL included.</summary>
         public const int SlotLength = 33;
 
+        /// <summary>The first word, which the library never writes.</summary>
         public int reserved;
+        /// <summary>The slots one after the other, each a name up to its NUL.</summary>
         [MarshalAs(UnmanagedType.ByValArray, SizeConst = Slots * SlotLength)] public ushort[] names;
 
         /// <summary>A list whose 660 units the marshaller can fill.</summary>
@@ -138,54 +186,73 @@ namespace ZN_WLanAPI
     /// results, the platform's standard calling convention.</summary>
     public static class NativeMethods
     {
+        /// <summary>The library's name for DllImport: ZN_WLanAPI.dll on the handheld,
+        /// libZN_WLanAPI.so on Linux, where ZN_WLanAPI.Interop.dll.config maps it to the
+        /// installed libZN_WLanAPI.so.1.</summary>
         public const string Library = "ZN_WLanAPI";
 
+        /// <summary>Makes the named profile the active one.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_ActiveConfig(string profileName);
 
+        /// <summary>Stores a profile with its IPv4 setting.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_AddConfig(string profileName, ref AddConfigInfo info);
 
+        /// <summary>Ends the application's use of the library: 1 for success.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_Close();
 
+        /// <summary>Stores a profile for the SSID, sets its key and makes it active.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_ConnectAP(string ssid, string key, int securityType);
 
+        /// <summary>Deletes the named profile.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_DeleteConfig(string profileName);
 
+        /// <summary>Saves the radio configuration and the IPv4 settings to the backup files.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_ExportConfig();
 
+        /// <summary>The number of profiles and their names.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_GetAllConfigName(out int count, ref ConfigNameList names);
 
+        /// <summary>One snapshot of the connection.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_GetCurrentAPInfo(ref CurrentApInfo info);
 
-        // profileName: a StringBuilder with room for 33 characters.
+        /// <summary>The active profile's index and name; profileName is a StringBuilder with room
+        /// for 33 characters.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_GetCurrentConfig(out int index, StringBuilder profileName);
 
+        /// <summary>The wireless power setting: 1 for success.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_GetPower(out uint value);
 
+        /// <summary>Restores the backup files.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_ImportConfig();
 
+        /// <summary>Opens the module gate when the fitted radio module is served: 1 for success.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_Init();
 
+        /// <summary>Switches the radio off.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_RadioDisable();
 
+        /// <summary>Switches the radio on.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_RadioEnable();
 
+        /// <summary>Switches the radio off and on again.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_RadioReconnect();
 
+        /// <summary>Records the wireless power setting: 1 for success.</summary>
         [DllImport(Library, CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode)]
         public static extern int ZNAPIWLAN_SetPower(uint value);
     }
@@ -202,10 +269,15 @@ namespace ZN_WLanAPI
 
         /// <summary>The radio state as text: "ASSOCIATED", "NOT_INSERTED", "ERROR:7" ...</summary>
         public string StatusText { get { return info.statusText; } }
+        /// <summary>The active profile's name; "ThirdPartyConfig" when no numbered profile is active.</summary>
         public string ProfileName { get { return info.profileName; } }
+        /// <summary>The MAC address of the device's radio, six bytes (MacText makes it text).</summary>
         public byte[] ClientMac { get { return (byte[])info.clientMac.Clone(); } }
+        /// <summary>The device's IPv4 address, four bytes (Ipv4Text makes it text).</summary>
         public byte[] ClientIp { get { return (byte[])info.clientIp.Clone(); } }
+        /// <summary>The MAC address (BSSID) of the access point, six bytes.</summary>
         public byte[] ApMac { get { return (byte[])info.apMac.Clone(); } }
+        /// <summary>The access point's IPv4 address, four bytes.</summary>
         public byte[] ApIp { get { return (byte[])info.apIp.Clone(); } }
 
         /// <summary>The seven values the radio driver reports, in order; the third is the one
@@ -242,11 +314,13 @@ namespace ZN_WLanAPI
         /// <summary>Opens the module gate when the fitted radio module is served.</summary>
         public static bool Init() { return NativeMethods.ZNAPIWLAN_Init() != 0; }
 
+        /// <summary>Ends the application's use of the library.</summary>
         public static bool Close() { return NativeMethods.ZNAPIWLAN_Close() != 0; }
 
         /// <summary>Records the device's wireless power setting.</summary>
         public static bool SetPower(uint value) { return NativeMethods.ZNAPIWLAN_SetPower(value) != 0; }
 
+        /// <summary>The device's wireless power setting; false when it cannot be read.</summary>
         public static bool GetPower(out uint value) { return NativeMethods.ZNAPIWLAN_GetPower(out value) != 0; }
 
         /// <summary>Stores a profile named after the SSID (or reuses the stored one), sets its
@@ -282,6 +356,7 @@ namespace ZN_WLanAPI
             return (WlanResult)NativeMethods.ZNAPIWLAN_ActiveConfig(profileName);
         }
 
+        /// <summary>Deletes a profile that is not the active one.</summary>
         public static WlanResult DeleteConfig(string profileName)
         {
             Required(profileName, "profileName");
@@ -324,8 +399,10 @@ namespace ZN_WLanAPI
         /// <summary>Restores what ExportConfig saved.</summary>
         public static WlanResult ImportConfig() { return (WlanResult)NativeMethods.ZNAPIWLAN_ImportConfig(); }
 
+        /// <summary>Switches the radio on.</summary>
         public static WlanResult RadioEnable() { return (WlanResult)NativeMethods.ZNAPIWLAN_RadioEnable(); }
 
+        /// <summary>Switches the radio off.</summary>
         public static WlanResult RadioDisable() { return (WlanResult)NativeMethods.ZNAPIWLAN_RadioDisable(); }
 
         /// <summary>Switches the radio off and on again; the calling thread's window messages are

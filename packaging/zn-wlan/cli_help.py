@@ -80,7 +80,8 @@ def read(program, path=()):
 
 
 def version(program):
-    return subprocess.run(list(program) + ["--version"], check=True, capture_output=True, text=True).stdout.strip()
+    """The first line of --version: the program's name and version (the licence follows)."""
+    return subprocess.run(list(program) + ["--version"], check=True, capture_output=True, text=True).stdout.splitlines()[0]
 
 
 def walk(command):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows ZIP of a build: cpack, unpacked in a fresh place, laid out as bin/, lib/,
-# include/ with the README; a C program compiled against its include/ and linked with its
-# import library by the build's mingw-w64 compiler, run under Wine beside the ZIP's DLL.
+# include/ with the README, which carries the licence; a C program compiled against its
+# include/ and linked with its import library by the build's mingw-w64 compiler, run under
+# Wine beside the ZIP's DLL.
 # Usage: windows_zip.sh BUILD_DIR VERSION C_COMPILER  (WINEPREFIX: the build's Wine prefix)
 set -euo pipefail
 build=$1 version=$2 compiler=$3
@@ -18,6 +19,11 @@ listed="$(cd "$top" && find . -type f | sort | tr '\n' ' ')"
 [ "$listed" = "./README.txt ./bin/ZN_WLanAPI.dll ./include/ZN_WLanAPI.h ./include/ZN_WLanAPI_stdint.h ./lib/ZN_WLanAPI.def ./lib/ZN_WLanAPI.lib " ] ||
   fail "the ZIP holds: $listed"
 grep -q "ZN_WLanAPI $version for Windows" "$top/README.txt" || fail "README.txt"
+! grep -qv $'\r$' "$top/README.txt" || fail "README.txt has lines that do not end with CR LF"
+# The MIT License, whole, as its terms ask of every copy.
+licence="$(cd "$here/../.." && pwd)/LICENSE"
+[ "$(tr -d '\r' <"$top/README.txt" | tail -n "$(wc -l <"$licence")")" = "$(cat "$licence")" ] ||
+  fail "README.txt does not end with the text of LICENSE"
 
 "$compiler" -std=c11 -Wall -Wextra -Werror -I"$top/include" -o "$top/bin/gate.exe" "$here/consumer/gate.c" \
   "$top/lib/ZN_WLanAPI.lib"

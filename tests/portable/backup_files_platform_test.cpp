@@ -24,6 +24,7 @@ constexpr const char16_t* kSummit = u"\\Nand\\ZN_summit.cfg";
 constexpr const char16_t* kStaticIpFile = u"\\Nand\\ZN_staticIP.cfg";
 constexpr const char16_t* kGlobalConfig = u"Comm\\SDCCF10G1\\Parms\\Configs\\GlobalConfig";
 constexpr const char16_t* kThirdPartyConfig = u"Comm\\SDCCF10G1\\Parms\\Configs\\ThirdPartyConfig";
+constexpr const char16_t* kRadioTcpIp = u"Comm\\SDCSD40N1\\Parms\\TcpIp";
 
 using backuplayout::kCountAt;
 using backuplayout::kProfileBytes;
@@ -280,6 +281,45 @@ TEST_F(BackupFilesOnPlatform, StaticEntryOfAnotherNameLeavesTheProfilesKeyAlone)
     // The table holds the file's entries until the next synchronisation.
     ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
     EXPECT_EQ(WideAt(FileBytes(kStaticIpFile).value(), kStaticRecordBytes), u"Other");
+}
+
+// A backup whose profiles stand in another order than the static entries (the list was
+// renumbered between the synchronisation and the export, or the file was put together by a
+// tool): on a device that lost its keys, each static entry goes to the key of the imported
+// profile of its name, wherever that profile now stands; a name no imported profile has goes
+// to no key.
+TEST_F(BackupFilesOnPlatform, StaticEntriesGoToTheKeysOfTheProfilesTheyName) {
+    SetUpConfiguration();  // Office, Lager (static), Lab
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const std::vector<uint8_t> exported = FileBytes(kSummit).value();
+    const std::vector<std::u16string> names = {u"Office", u"Lager", u"Lab"};
+    const std::vector<std::vector<int>> orders = {{1, 0, 2}, {2, 1}, {2, 0, 1}, {1}};
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        std::vector<uint8_t> summit = exported;
+        std::fill(summit.begin() + long(kProfilesAt), summit.end(), uint8_t(0));
+        for (std::size_t k = 0; k < order.size(); ++k)
+            std::copy_n(exported.begin() + long(kProfilesAt + kProfileBytes * std::size_t(order[k])), kProfileBytes,
+                        summit.begin() + long(kProfilesAt + kProfileBytes * k));
+        PutLe32(summit, kCountAt, uint32_t(order.size()));
+        PutFile(kSummit, summit);
+        Wipe();
+
+        EXPECT_EQ(ZNAPIWLAN_ImportConfig(), RADIO_SUCCESS);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::u16string& name = names[std::size_t(order[k])];
+            if (name == u"Lager") ExpectStatic(int(k) + 1, u"Lager", 0, u"10.0.0.50");
+            else ExpectStatic(int(k) + 1, name.c_str(), 1, u"");
+        }
+        EXPECT_EQ(Dword(kStaticIpKey, u"NumConfigs"), uint32_t(order.size()));
+        EXPECT_FALSE(KeyExists(StaticKey(int(order.size()) + 1).c_str()));
+        // From the keys, the next synchronisation gives Lager its setting wherever Lager stands.
+        ASSERT_EQ(ZNAPIWLAN_Init(), 1);
+        CreateKey(kRadioTcpIp);
+        ASSERT_EQ(ZNAPIWLAN_ActiveConfig(Z(u"Lager")), RADIO_SUCCESS);
+        EXPECT_EQ(String(kRadioTcpIp, u"IpAddress"), u"10.0.0.50");
+        PutFile(kSummit, exported);
+    }
 }
 
 // An export that cannot write both new files leaves the pair of the earlier export as it

@@ -213,4 +213,63 @@ TEST_F(Win32Seam, TheDevicesThreeThousandBytesHoldFourAdapterEntries) {
     }
 }
 
+
+// The profile lock's mutex as the seam waits for it. A holder that ended without releasing it
+// hands it on: the next waiter holds it.
+unsigned long __stdcall TakeAndEnd(void* name) {
+    platform::MutexHandle mutex = 0;
+    return platform::MutexOpen(static_cast<const wchar_t*>(name), &mutex) && platform::MutexWait(mutex) ? 0 : 1;
+}
+
+TEST(MutexWaits, AMutexWhoseHolderEndedIsTheNextWaiters) {
+    const wchar_t* name = L"ZNWlanTest abandoned mutex";
+    HANDLE taker = ::CreateThread(NULL, 0, TakeAndEnd, const_cast<wchar_t*>(name), 0, NULL);
+    ASSERT_NE(taker, HANDLE(NULL));
+    ASSERT_EQ(::WaitForSingleObject(taker, INFINITE), WAIT_OBJECT_0);
+    DWORD took = 1;
+    ::GetExitCodeThread(taker, &took);
+    ::CloseHandle(taker);
+    ASSERT_EQ(took, 0u);  // the thread held it when it ended
+    platform::MutexHandle abandoned = 0;
+    ASSERT_TRUE(platform::MutexOpen(name, &abandoned));
+    EXPECT_TRUE(platform::MutexWait(abandoned));
+    platform::MutexRelease(abandoned);
+}
+
+// One that another thread keeps does not keep a waiter forever: the wait gives up. It waits out
+// the 10 s bound, so it runs as a test of its own, in the device's flavour only (the desktop
+// flavours wait the same way).
+struct Holder {
+    HANDLE held, release;
+    const wchar_t* name;
+};
+unsigned long __stdcall HoldUntilReleased(void* argument) {
+    Holder& holder = *static_cast<Holder*>(argument);
+    platform::MutexHandle mutex = 0;
+    if (!platform::MutexOpen(holder.name, &mutex) || !platform::MutexWait(mutex)) return 1;
+    ::SetEvent(holder.held);
+    ::WaitForSingleObject(holder.release, INFINITE);
+    platform::MutexRelease(mutex);
+    return 0;
+}
+
+TEST(MutexBound, AMutexKeptByAnotherThreadEndsTheWait) {
+    Holder holder = {::CreateEventW(NULL, TRUE, FALSE, NULL), ::CreateEventW(NULL, TRUE, FALSE, NULL),
+                     L"ZNWlanTest held mutex"};
+    HANDLE keeper = ::CreateThread(NULL, 0, HoldUntilReleased, &holder, 0, NULL);
+    ASSERT_NE(keeper, HANDLE(NULL));
+    ASSERT_EQ(::WaitForSingleObject(holder.held, INFINITE), WAIT_OBJECT_0);
+    platform::MutexHandle kept = 0;
+    ASSERT_TRUE(platform::MutexOpen(holder.name, &kept));
+    EXPECT_FALSE(platform::MutexWait(kept));
+    ::SetEvent(holder.release);
+    ::WaitForSingleObject(keeper, INFINITE);
+    // Released, it is anyone's again.
+    EXPECT_TRUE(platform::MutexWait(kept));
+    platform::MutexRelease(kept);
+    ::CloseHandle(keeper);
+    ::CloseHandle(holder.held);
+    ::CloseHandle(holder.release);
+}
+
 }  // namespace

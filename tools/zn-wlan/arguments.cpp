@@ -4,7 +4,6 @@
 
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
-#include "deviceadmin/device_admin.h"
 
 namespace znwlan_cli {
 namespace {
@@ -112,10 +111,10 @@ CLI::Validator PowerValue() {
 CLI::Validator AnsiCodePage() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            const std::string problem = std::string("takes an ANSI code page: ") + sim::AnsiCodePageChoices();
+            const std::string problem = std::string("takes an ANSI code page: ") + deviceadmin::AnsiCodePageChoices();
             if (text.empty() || text.size() > 4 || !AllOf(text, IsDigit)) return problem;
-            if (!sim::IsAnsiCodePage(uint32_t(std::stoul(text)))) return problem;
-            if (!sim::CodePageAvailable(sim::CodePage(std::stoul(text))))
+            if (!deviceadmin::IsAnsiCodePage(uint32_t(std::stoul(text)))) return problem;
+            if (!deviceadmin::CodePageAvailable(deviceadmin::CodePage(std::stoul(text))))
                 return "code page " + text + ": this machine's C library has no tables for it (glibc's gconv modules)";
             return {};
         },
@@ -179,13 +178,14 @@ std::string KeyProblem(const std::string& security, const std::string& key, bool
     return {};
 }
 
-std::string CodePageProblem(const std::string& argument, const std::string& utf8, uint32_t codePage) {
+std::string CodePageProblem(const deviceadmin::Session& session, const std::string& argument, const std::string& utf8) {
+    const uint32_t codePage = uint32_t(session.codePage());
     const std::u16string text = Wide(utf8);
-    if (!CodePageHolds(text))
+    if (!CodePageHolds(session, text))
         return argument + ": the device keeps names in its code page " + std::to_string(codePage) +
                ", which cannot hold every character of this text";
     // A double-byte code page spends two bytes on most characters of its script.
-    const std::size_t bytes = CodePageBytes(text);
+    const std::size_t bytes = CodePageBytes(session, text);
     if (bytes > kNameCharacters)
         return argument + ": " + std::to_string(bytes) + " bytes in the device's code page " +
                std::to_string(codePage) + ", and a name or SSID holds 32; shorten it";

@@ -9,6 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "deviceadmin/device_admin.h"
+
 namespace znwlan_cli {
 
 // The security kinds a profile can be given here, by the names people know them by.
@@ -33,8 +35,7 @@ uint32_t Milliseconds(const std::string& checkedSeconds);
 // room for 33 characters of key; `connect` takes a pre-shared key of any valid length.
 std::string KeyProblem(const std::string& security, const std::string& key, bool addRecord);
 
-// What is wrong with a name or SSID for the device's code page, or nothing; needs the
-// device to be in use.
-std::string CodePageProblem(const std::string& argument, const std::string& utf8, uint32_t codePage);
+// What is wrong with a name or SSID for the session's code page, or nothing.
+std::string CodePageProblem(const deviceadmin::Session& session, const std::string& argument, const std::string& utf8);
 
 }  // namespace znwlan_cli

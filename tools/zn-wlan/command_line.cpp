@@ -41,7 +41,9 @@ std::pair<CLI::Option*, CLI::Option*> AddKeyOptions(CLI::App* verb, Request& req
 CommandLine::CommandLine() {
     app.require_subcommand(1);
     app.fallthrough();  // --device, --json and --verbose may stand after the verb too
-    app.set_version_flag("--version", std::string("zn-wlan ") + ZNWLAN_VERSION);
+    app.set_version_flag("--version", std::string("zn-wlan ") + ZNWLAN_VERSION +
+                                          "\nCopyright (c) 2026 The ZN_WLanAPI authors\n"
+                                          "MIT License: free to use, copy, change and redistribute; no warranty.");
     app.footer(std::string(kExitStatusHelp) +
                "\n\nThe device: --device DIR, else $ZN_WLAN_DEVICE, else a built-in handheld that lasts for one command.\n"
                "Keys appear in no output unless --show-secrets is given. JSON shapes: docs/zn-wlan.md.");

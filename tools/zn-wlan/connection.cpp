@@ -34,39 +34,39 @@ std::string SecondsText(uint64_t ms) {
 }
 
 // What an access point of this security kind takes, in the words and options of connect.
-std::string SecurityAsked(sim::Security security) {
+std::string SecurityAsked(deviceadmin::Security security) {
     switch (security) {
-        case sim::Security::Open: return "no security: it is an open network (connect without --security)";
-        case sim::Security::Wep: return "WEP (--security wep)";
-        case sim::Security::Psk: return "WPA or WPA2 with a pre-shared key (--security wpa-psk or wpa2-psk)";
-        case sim::Security::WpaPsk: return "WPA with a pre-shared key (--security wpa-psk)";
-        case sim::Security::Wpa2Psk: return "WPA2 with a pre-shared key (--security wpa2-psk)";
+        case deviceadmin::Security::Open: return "no security: it is an open network (connect without --security)";
+        case deviceadmin::Security::Wep: return "WEP (--security wep)";
+        case deviceadmin::Security::Psk: return "WPA or WPA2 with a pre-shared key (--security wpa-psk or wpa2-psk)";
+        case deviceadmin::Security::WpaPsk: return "WPA with a pre-shared key (--security wpa-psk)";
+        case deviceadmin::Security::Wpa2Psk: return "WPA2 with a pre-shared key (--security wpa2-psk)";
     }
     return "another security kind";
 }
 
-std::string RetryWith(const std::string& ssid, sim::Security security) {
+std::string RetryWith(const std::string& ssid, deviceadmin::Security security) {
     const std::string command = "zn-wlan connect " + ShellWord(ssid);
     switch (security) {
-        case sim::Security::Open: return command;
-        case sim::Security::Wep: return command + " --security wep --key -";
-        case sim::Security::WpaPsk: return command + " --security wpa-psk --key -";
+        case deviceadmin::Security::Open: return command;
+        case deviceadmin::Security::Wep: return command + " --security wep --key -";
+        case deviceadmin::Security::WpaPsk: return command + " --security wpa-psk --key -";
         default: return command + " --security wpa2-psk --key -";
     }
 }
 
 // An access point that turned the radio away before it associated, as the driver tells it.
-bool ExplainRefusal(const Target& target, Outcome& outcome) {
-    const deviceadmin::JoinReport report = deviceadmin::LastJoin();
-    if (!report.ssid || FromCodePage(*report.ssid) != target.ssid || !report.answering) return false;
-    if (report.outcome == sim::JoinOutcome::SecurityMismatch) {
+bool ExplainRefusal(const deviceadmin::Session& session, const Target& target, Outcome& outcome) {
+    const deviceadmin::JoinReport report = session.lastJoin();
+    if (!report.ssid || FromCodePage(session, *report.ssid) != target.ssid || !report.answering) return false;
+    if (report.outcome == deviceadmin::JoinOutcome::SecurityMismatch) {
         outcome.error = "the access point for SSID " + target.ssid + " requires " + SecurityAsked(*report.answering) +
                         ", which the profile does not offer: it refused the handheld";
         // activate takes no key: only connect can offer another kind.
         if (!target.retryCommand.empty()) outcome.hint = RetryWith(target.ssid, *report.answering);
         return true;
     }
-    if (report.outcome == sim::JoinOutcome::AuthenticationFailed) {
+    if (report.outcome == deviceadmin::JoinOutcome::AuthenticationFailed) {
         outcome.error = "the access point for SSID " + target.ssid +
                         " refused the WEP key at authentication: the key is likely wrong";
         outcome.hint = target.retryCommand;
@@ -76,7 +76,8 @@ bool ExplainRefusal(const Target& target, Outcome& outcome) {
 }
 
 // Why the radio is not where it should be, in words, and what to do about it.
-void Explain(const Connection& c, const Target& target, uint64_t waitedMs, Outcome& outcome) {
+void Explain(const deviceadmin::Session& session, const Connection& c, const Target& target, uint64_t waitedMs,
+             Outcome& outcome) {
     const std::string within = " within " + SecondsText(waitedMs) + " of device time";
     if (!c.radioOn) {
         outcome.error = "the radio is off";
@@ -92,7 +93,7 @@ void Explain(const Connection& c, const Target& target, uint64_t waitedMs, Outco
                         ") answered but did not let the handheld in: the key, or the security kind, is likely wrong";
         outcome.hint = target.retryCommand;
     } else if (c.state == "NOT_ASSOCIATED") {
-        if (!ExplainRefusal(target, outcome)) outcome.error = "no access point answered for SSID " + target.ssid + within;
+        if (!ExplainRefusal(session, target, outcome)) outcome.error = "no access point answered for SSID " + target.ssid + within;
     } else {
         outcome.error = "the radio reports " + c.state + within;
     }
@@ -100,16 +101,16 @@ void Explain(const Connection& c, const Target& target, uint64_t waitedMs, Outco
 
 }  // namespace
 
-Connection ReadConnection() {
+Connection ReadConnection(const deviceadmin::Session& session) {
     CurrentApInfo info{};
     Connection c;
     c.result = ZNAPIWLAN_GetCurrentAPInfo(&info);
-    c.radioOn = deviceadmin::RadioSwitchedOn();
+    c.radioOn = session.radioSwitchedOn();
     if (c.result != RADIO_SUCCESS) return c;
-    c.adapter = deviceadmin::ReadAdapterSettings();
+    c.adapter = session.adapterSettings();
     c.state = FromWide(info.statusText);
     c.profile = FromWide(info.profileName);
-    if (auto profile = FindProfile(c.profile)) c.ssid = FromCodePage(profile->ssid);
+    if (auto profile = FindProfile(session, c.profile)) c.ssid = FromCodePage(session, profile->ssid);
     c.clientMac = MacText(info.clientMac);
     c.clientIp = IpText(info.clientIp);
     c.apMac = MacText(info.apMac);
@@ -169,19 +170,20 @@ std::string ConnectionText(const Connection& c) {
     return text;
 }
 
-Outcome AwaitConnection(Outcome outcome, const Target& target, const WaitSetting& wait, const std::string& connected) {
-    if (!wait.enabled) return WithConnection(std::move(outcome));
-    const uint64_t started = deviceadmin::DeviceTime();
-    Connection c = ReadConnection();
+Outcome AwaitConnection(deviceadmin::Session& session, Outcome outcome, const Target& target, const WaitSetting& wait,
+                        const std::string& connected) {
+    if (!wait.enabled) return WithConnection(session, std::move(outcome));
+    const uint64_t started = session.deviceTime();
+    Connection c = ReadConnection(session);
     // A radio that is off will not get there by waiting.
-    while (!Reached(c, target) && c.radioOn && deviceadmin::DeviceTime() - started < wait.milliseconds) {
-        const uint64_t left = wait.milliseconds - (deviceadmin::DeviceTime() - started);
+    while (!Reached(c, target) && c.radioOn && session.deviceTime() - started < wait.milliseconds) {
+        const uint64_t left = wait.milliseconds - (session.deviceTime() - started);
         // The radio's time passes as it does during an export's sleep, so that the
         // supplicant's changes on the way are the folder's too.
-        deviceadmin::PassDeviceTime(uint32_t(left < kPollMs ? left : kPollMs));
-        c = ReadConnection();
+        session.passDeviceTime(uint32_t(left < kPollMs ? left : kPollMs));
+        c = ReadConnection(session);
     }
-    const uint64_t waited = deviceadmin::DeviceTime() - started;
+    const uint64_t waited = session.deviceTime() - started;
     outcome.data["connection"] = ConnectionJson(c);
     outcome.data["waitedMs"] = waited;
     if (Reached(c, target)) {
@@ -189,13 +191,13 @@ Outcome AwaitConnection(Outcome outcome, const Target& target, const WaitSetting
         return outcome;
     }
     outcome.status = ExitStatus::NotConnected;
-    Explain(c, target, waited, outcome);
+    Explain(session, c, target, waited, outcome);
     outcome.text = ConnectionText(c);
     return outcome;
 }
 
-Outcome WithConnection(Outcome outcome) {
-    const Connection c = ReadConnection();
+Outcome WithConnection(const deviceadmin::Session& session, Outcome outcome) {
+    const Connection c = ReadConnection(session);
     outcome.data["connection"] = ConnectionJson(c);
     outcome.data["waitedMs"] = uint64_t(0);
     outcome.text += (outcome.text.empty() ? "" : "\n") + ConnectionText(c);

@@ -26,7 +26,7 @@ struct Connection {
     deviceadmin::AdapterSettings adapter;  // the adapter's TCP/IP settings: DHCP or static, mask, gateway, DNS
 };
 
-Connection ReadConnection();
+Connection ReadConnection(const deviceadmin::Session& session);
 // {"state", "radio", "profile", "ssid", "clientMac", "clientIp", "apMac", "apIp", "driverValues",
 //  "ipv4": {"dhcp", "mask", "gateway", "dns"}}
 nlohmann::json ConnectionJson(const Connection& connection);
@@ -47,10 +47,10 @@ struct Target {
 // adds "connection" and "waitedMs" to its data, and either `connected` and the connection
 // to its text, or NotConnected with the reason. A disabled wait reports the connection as
 // it is, unchecked.
-Outcome AwaitConnection(Outcome outcome, const Target& target, const WaitSetting& wait,
-                      const std::string& connected);
+Outcome AwaitConnection(deviceadmin::Session& session, Outcome outcome, const Target& target, const WaitSetting& wait,
+                        const std::string& connected);
 // Adds the connection as it is, unchecked: for a profile whose network the tool cannot know
 // (the ThirdPartyConfig settings) and for `radio off`.
-Outcome WithConnection(Outcome outcome);
+Outcome WithConnection(const deviceadmin::Session& session, Outcome outcome);
 
 }  // namespace znwlan_cli

@@ -31,7 +31,7 @@ int RunDemo(const Options& options) {
     const std::filesystem::path folder = TemporaryFolder();
     std::string error;
     std::unique_ptr<deviceadmin::Session> handheld;
-    if (!folder.empty() && deviceadmin::InitFolder(folder / "handheld", sim::CodePage::Windows1252, &error))
+    if (!folder.empty() && deviceadmin::InitFolder(folder / "handheld", deviceadmin::CodePage::Windows1252, &error))
         handheld = deviceadmin::Session::Open(folder / "handheld", &error);
     if (!handheld) {
         std::cerr << "zn-wlan demo: cannot make a temporary device: " << error << "\n";
@@ -54,31 +54,32 @@ int RunDemo(const Options& options) {
     office.security = "wpa2-psk";
     office.key = "correct horse battery";
     const WaitSetting wait;
+    deviceadmin::Session& session = *handheld;
     const Step tour[] = {
-        {"connect", "connect ZN-Office --security wpa2-psk --key -", [&] { return Connect(office, wait); }},
-        {"status", "status", [] { return Status(); }},
+        {"connect", "connect ZN-Office --security wpa2-psk --key -", [&] { return Connect(session, office, wait); }},
+        {"status", "status", [&] { return Status(session); }},
         {"add", "add Desk --ssid ZN-Office --security wpa2-psk --key - --ip 10.0.0.50 --mask 255.255.255.0 --gateway 10.0.0.1 --dns 10.0.0.1,10.0.0.2",
          [&] { return Add("Desk", "ZN-Office", "wpa2-psk", office.key, desk); }},
-        {"list", "list", [] { return List(); }},
-        {"activate", "activate Desk", [&] { return Activate({"Desk"}, wait); }},
-        {"show", "show Desk", [] { return Show("Desk", false); }},
-        {"radio reconnect", "radio reconnect", [&] { return Radio("reconnect", wait); }},
+        {"list", "list", [&] { return List(session); }},
+        {"activate", "activate Desk", [&] { return Activate(session, {"Desk"}, wait); }},
+        {"show", "show Desk", [&] { return Show(session, "Desk", false); }},
+        {"radio reconnect", "radio reconnect", [&] { return Radio(session, "reconnect", wait); }},
         {"export", "export", [] { return Export(); }},
         {"delete", "delete ZN-Office", [] { return Delete("ZN-Office"); }},
-        {"list", "list", [] { return List(); }},
+        {"list", "list", [&] { return List(session); }},
         {"import", "import", [] { return Import(); }},
-        {"list", "list", [] { return List(); }},
-        {"backup show", "backup show", [&] { return BackupShow(false); }},
+        {"list", "list", [&] { return List(session); }},
+        {"backup show", "backup show", [&] { return BackupShow(session, false); }},
     };
     int failures = 0;
     nlohmann::json steps = nlohmann::json::array();
     const Warnings none;
-    const uint64_t tourStarted = deviceadmin::DeviceTime();
+    const uint64_t tourStarted = session.deviceTime();
     for (const Step& step : tour) {
         if (!options.json) std::cout << "\n$ zn-wlan " << step.command << std::endl;
-        const uint64_t started = deviceadmin::DeviceTime();
+        const uint64_t started = session.deviceTime();
         const Outcome outcome = step.run();
-        const uint64_t took = deviceadmin::DeviceTime() - started;
+        const uint64_t took = session.deviceTime() - started;
         if (options.json) {
             nlohmann::json object = ReportObject(step.verb, outcome, took, none);
             object["command"] = std::string("zn-wlan ") + step.command;
@@ -91,7 +92,7 @@ int RunDemo(const Options& options) {
     const ExitStatus status = failures == 0 ? ExitStatus::Success : ExitStatus::Refused;
     if (options.json)
         std::cout << Dump({{"verb", "demo"}, {"ok", failures == 0}, {"exitStatus", Code(status)}, {"steps", steps},
-                           {"deviceTimeMs", deviceadmin::DeviceTime() - tourStarted}})
+                           {"deviceTimeMs", session.deviceTime() - tourStarted}})
                   << std::endl;
     handheld.reset();
     std::error_code ignored;

@@ -4,22 +4,22 @@
 #include <cstring>
 #include <vector>
 
-#include "deviceadmin/device_admin.h"
-
 namespace znwlan_cli {
 
-std::string FromCodePage(std::string_view text) { return FromWide(deviceadmin::WidenDeviceText(text)); }
+std::string FromCodePage(const deviceadmin::Session& session, std::string_view text) {
+    return FromWide(session.widenText(text));
+}
 
 std::string FromWide(std::u16string_view text) { return deviceadmin::Utf16ToUtf8(text.substr(0, text.find(u'\0'))); }
 
-std::string FromStoredWide(std::u16string_view text) {
+std::string FromStoredWide(const deviceadmin::Session& session, std::u16string_view text) {
     // A run of widened bytes is text in the code page: a double-byte character is two,
     // and its second may lie in the ASCII range.
     std::u16string wide;
     std::string bytes;
     const auto convertBytes = [&] {
         if (bytes.empty()) return;
-        wide += deviceadmin::WidenDeviceText(bytes);
+        wide += session.widenText(bytes);
         bytes.clear();
     };
     for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
@@ -71,11 +71,13 @@ std::optional<std::u16string> DecodeUtf8(std::string_view utf8) {
 
 std::u16string Wide(const std::string& utf8) { return DecodeUtf8(utf8).value_or(std::u16string()); }
 
-bool CodePageHolds(const std::u16string& text) {
-    return deviceadmin::WidenDeviceText(deviceadmin::NarrowDeviceText(text)) == text;
+bool CodePageHolds(const deviceadmin::Session& session, const std::u16string& text) {
+    return session.widenText(session.narrowText(text)) == text;
 }
 
-std::size_t CodePageBytes(const std::u16string& text) { return deviceadmin::NarrowDeviceText(text).size(); }
+std::size_t CodePageBytes(const deviceadmin::Session& session, const std::u16string& text) {
+    return session.narrowText(text).size();
+}
 
 std::size_t ColumnWidth(std::string_view utf8) {
     // The wide ranges of Unicode's East Asian Width property, in outline.

@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "deviceadmin/device_admin.h"
+
 namespace znwlan_cli {
 
 // Narrow device text up to its terminator, converted with the device's code page as the
 // device converts it.
-std::string FromCodePage(std::string_view text);
+std::string FromCodePage(const deviceadmin::Session& session, std::string_view text);
 
 // Wide text up to its terminator. An unpaired surrogate becomes U+FFFD.
 std::string FromWide(std::u16string_view text);
@@ -28,7 +30,7 @@ std::string FromWide(const Unit (&field)[N]) {
 // Wide text as the library's static IP table and the driver's registry keep a profile's
 // name: each code-page byte widened by sign extension, so that bytes from 0x80 come as
 // units from 0xFF80. Those go through the code page; other units are UTF-16 as they are.
-std::string FromStoredWide(std::u16string_view text);
+std::string FromStoredWide(const deviceadmin::Session& session, std::u16string_view text);
 
 // The UTF-16 of well-formed UTF-8; none for anything else (a stray byte, an overlong form,
 // an encoded surrogate, a sequence cut short).
@@ -39,9 +41,9 @@ std::u16string Wide(const std::string& utf8);
 
 // True when every character survives the device's code page: the text goes to narrow and
 // back unchanged.
-bool CodePageHolds(const std::u16string& text);
+bool CodePageHolds(const deviceadmin::Session& session, const std::u16string& text);
 // The bytes the text takes in the device's code page, without a terminator.
-std::size_t CodePageBytes(const std::u16string& text);
+std::size_t CodePageBytes(const deviceadmin::Session& session, const std::u16string& text);
 
 // Characters, for counting what a person typed.
 std::size_t CodePoints(std::string_view utf8);

@@ -65,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> DeviceTexts(const CommandLine& 
     return texts;
 }
 
-Outcome Run(const CommandLine& line, const std::optional<std::string>& key) {
+Outcome Run(deviceadmin::Session& session, const CommandLine& line, const std::optional<std::string>& key) {
     const Request& r = line.request;
     const WaitSetting wait = line.wait();
     if (line.connect->parsed()) {
@@ -75,7 +75,7 @@ Outcome Run(const CommandLine& line, const std::optional<std::string>& key) {
         request.key = key;
         request.completePowerCycle = !r.noPowerCycle;
         request.keep = r.keep;
-        return Connect(request, wait);
+        return Connect(session, request, wait);
     }
     if (line.add->parsed()) {
         AddressSetting address = r.address;
@@ -84,17 +84,17 @@ Outcome Run(const CommandLine& line, const std::optional<std::string>& key) {
         address.wins = SplitPair(r.wins);
         return Add(r.name, r.ssid, r.security, key, address);
     }
-    if (line.activate->parsed()) return Activate({r.name, !r.noPowerCycle, r.keep}, wait);
+    if (line.activate->parsed()) return Activate(session, {r.name, !r.noPowerCycle, r.keep}, wait);
     if (line.current->parsed()) return Current();
-    if (line.list->parsed()) return List();
-    if (line.show->parsed()) return Show(r.name, r.options.showSecrets);
+    if (line.list->parsed()) return List(session);
+    if (line.show->parsed()) return Show(session, r.name, r.options.showSecrets);
     if (line.remove->parsed()) return Delete(r.name);
-    if (line.status->parsed()) return Status();
-    if (line.radio->parsed()) return Radio(r.action, wait);
+    if (line.status->parsed()) return Status(session);
+    if (line.radio->parsed()) return Radio(session, r.action, wait);
     if (line.power->parsed()) return Power(r.power.empty() ? std::nullopt : std::optional<uint32_t>(PowerNumber(r.power)));
     if (line.exportVerb->parsed()) return Export();
     if (line.importVerb->parsed()) return Import();
-    return BackupShow(r.options.showSecrets);
+    return BackupShow(session, r.options.showSecrets);
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ int Main(int argc, char** argv) {
         return ReportRefusal(verb, refusal, options, warnings);
     }
     const std::string verb = line.verb();
-    if (line.deviceInit->parsed()) return InitFolderVerb(line.request.initDir, sim::CodePage(line.request.codePage), options, warnings);
+    if (line.deviceInit->parsed()) return InitFolderVerb(line.request.initDir, deviceadmin::CodePage(line.request.codePage), options, warnings);
     if (line.demo->parsed()) return RunDemo(options);
     if (line.world.parsed()) return line.world.run(line.request.deviceOption, options, warnings);
 
@@ -149,20 +149,20 @@ int Main(int argc, char** argv) {
             verb, Refused(error, fault == deviceadmin::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage),
             options, warnings);
     for (const auto& [argument, text] : DeviceTexts(line))
-        if (std::string problem = CodePageProblem(argument, text, uint32_t(deviceadmin::DeviceCodePage())); !problem.empty())
+        if (std::string problem = CodePageProblem(*session, argument, text); !problem.empty())
             return ReportRefusal(verb, Refused(problem), options, warnings);
     if (choice.builtIn() && line.changesDevice()) warnings.add(BuiltInDeviceWarning(verb));
 
     // A module the library does not serve leaves the gate closed; the verb's export then
     // answers MODULE_NOT_SUPPORTED itself.
     ZNAPIWLAN_Init();
-    const uint64_t started = deviceadmin::DeviceTime();
+    const uint64_t started = session->deviceTime();
     Outcome outcome;
     {
-        ProgressLine progress(!options.json && ::isatty(STDERR_FILENO) != 0);
-        outcome = Run(line, key);
+        ProgressLine progress(!options.json && ::isatty(STDERR_FILENO) != 0, *session);
+        outcome = Run(*session, line, key);
     }
-    const uint64_t took = deviceadmin::DeviceTime() - started;
+    const uint64_t took = session->deviceTime() - started;
     // An export that could not use the folder failed; what a person needs to hear is why.
     if (!session->readFault().empty())
         return ReportRefusal(verb,

@@ -22,10 +22,10 @@ std::string Hex(const uint8_t* bytes, std::size_t n) {
 bool IsWep(int32_t wepType) { return wepType == 1 || wepType == 8; }
 bool IsPreSharedKey(int32_t wepType) { return wepType == 3 || wepType == 5; }
 
-nlohmann::json KeyJson(const ProfileRecord& record, bool showSecrets) {
+nlohmann::json KeyJson(const deviceadmin::Session& session, const ProfileRecord& record, bool showSecrets) {
     if (IsPreSharedKey(record.wepType)) {
         if (record.preSharedKey.empty()) return nullptr;
-        nlohmann::json key = Secret(FromCodePage(record.preSharedKey), showSecrets);
+        nlohmann::json key = Secret(FromCodePage(session, record.preSharedKey), showSecrets);
         key["kind"] = "psk";
         return key;
     }
@@ -68,17 +68,19 @@ int PrefixLength(const std::string& mask) {
 
 }  // namespace
 
-std::optional<ProfileRecord> FindProfile(const std::string& utf8Name) {
+std::optional<ProfileRecord> FindProfile(const deviceadmin::Session& session, const std::string& utf8Name) {
     // As the library takes a name: one the code page holds as it is, in at most 32 bytes.
     const std::u16string name = Wide(utf8Name);
-    const std::string narrow = deviceadmin::NarrowDeviceText(name);
-    if (name.size() > 32 || narrow.size() > 32 || deviceadmin::WidenDeviceText(narrow) != name) return std::nullopt;
-    for (const ProfileRecord& profile : deviceadmin::StoredProfiles())
+    const std::string narrow = session.narrowText(name);
+    if (name.size() > 32 || narrow.size() > 32 || session.widenText(narrow) != name) return std::nullopt;
+    for (const ProfileRecord& profile : session.storedProfiles())
         if (profile.name == narrow) return profile;
     return std::nullopt;
 }
 
-std::optional<StaticSetting> Ipv4Setting(const ProfileRecord& record) { return deviceadmin::StaticSettingOf(record.name); }
+std::optional<StaticSetting> Ipv4Setting(const deviceadmin::Session& session, const ProfileRecord& record) {
+    return session.staticSettingOf(record.name);
+}
 
 std::string SecurityName(int32_t wepType) {
     switch (wepType) {
@@ -98,14 +100,14 @@ nlohmann::json Secret(const std::string& value, bool showSecrets) {
     return {{"hidden", false}, {"value", value}};
 }
 
-nlohmann::json ProfileJson(const ProfileRecord& record, bool showSecrets) {
+nlohmann::json ProfileJson(const deviceadmin::Session& session, const ProfileRecord& record, bool showSecrets) {
     // The radio settings keep the driver's own value names, as the registry and the
     // backup file spell them.
-    return {{"profile", FromCodePage(record.name)},
-            {"ssid", FromCodePage(record.ssid)},
+    return {{"profile", FromCodePage(session, record.name)},
+            {"ssid", FromCodePage(session, record.ssid)},
             {"security", SecurityName(record.wepType)},
             {"wepType", record.wepType},
-            {"clientName", FromCodePage(record.clientName)},
+            {"clientName", FromCodePage(session, record.clientName)},
             {"radio",
              {{"TxPower", record.txPower},
               {"AuthType", record.authType},
@@ -113,7 +115,7 @@ nlohmann::json ProfileJson(const ProfileRecord& record, bool showSecrets) {
               {"PowerSave", record.powerSave},
               {"BitRate", record.bitRate},
               {"RadioMode", record.radioMode}}},
-            {"key", KeyJson(record, showSecrets)}};
+            {"key", KeyJson(session, record, showSecrets)}};
 }
 
 nlohmann::json Ipv4Json(const StaticSetting& s) {

@@ -16,9 +16,9 @@ using deviceadmin::ProfileRecord;
 using deviceadmin::StaticSetting;
 
 // The profile of that name (exact, as the library compares names), or none.
-std::optional<ProfileRecord> FindProfile(const std::string& utf8Name);
+std::optional<ProfileRecord> FindProfile(const deviceadmin::Session& session, const std::string& utf8Name);
 // Its IPv4 setting in the maker's static IP table, or none.
-std::optional<StaticSetting> Ipv4Setting(const ProfileRecord& record);
+std::optional<StaticSetting> Ipv4Setting(const deviceadmin::Session& session, const ProfileRecord& record);
 
 // open, wep, wpa-psk, wpa2-psk, eap or unknown, by the record's WEPType.
 std::string SecurityName(int32_t wepType);
@@ -26,7 +26,7 @@ std::string SecurityName(int32_t wepType);
 bool IsOpenNetwork(int32_t wepType);
 
 // {"profile", "ssid", "security", "wepType", "clientName", "radio": {...}, "key": ...}
-nlohmann::json ProfileJson(const ProfileRecord& record, bool showSecrets);
+nlohmann::json ProfileJson(const deviceadmin::Session& session, const ProfileRecord& record, bool showSecrets);
 // {"dhcp": true} or {"dhcp": false, "address", "mask", "gateway", "dns": [...], "wins": [...]}
 nlohmann::json Ipv4Json(const StaticSetting& setting);
 // "DHCP", or "10.0.0.50/24 via 10.0.0.1"

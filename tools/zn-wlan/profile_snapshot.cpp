@@ -15,7 +15,7 @@ using deviceadmin::RegistryKeys;
 constexpr const char* kKeyValues[] = {"Save3", "Save4"};
 
 // The key of the profile of that name in the driver's list, or empty.
-std::string ProfileKey(const RegistryKeys& keys, const std::string& name) {
+std::string ProfileKey(const deviceadmin::Session& session, const RegistryKeys& keys, const std::string& name) {
     for (const auto& [path, values] : keys) {
         const auto configName = values.find("ConfigName");
         if (configName == values.end() || path.rfind(deviceadmin::kProfileListKey, 0) != 0) continue;
@@ -26,7 +26,7 @@ std::string ProfileKey(const RegistryKeys& keys, const std::string& name) {
             if (unit == 0) break;
             stored.push_back(unit);
         }
-        if (FromStoredWide(stored) == name) return path;
+        if (FromStoredWide(session, stored) == name) return path;
     }
     return {};
 }
@@ -42,19 +42,19 @@ bool KeyChanged(const KeyValues& before, const KeyValues& after) {
 
 // Makes the profile active, switching the radio off and on when the driver needs that to
 // take it (between a profile and the ThirdPartyConfig settings), as connect does.
-int32_t ActivateAgain(const std::string& profile) {
+int32_t ActivateAgain(const deviceadmin::Session& session, const std::string& profile) {
     const std::u16string name = Wide(profile);
     int32_t result = ZNAPIWLAN_ActiveConfig(name.c_str());
-    if (result == RADIO_POWER_CYCLE_NEEDED && deviceadmin::RadioSwitchedOn() && ZNAPIWLAN_RadioReconnect() == RADIO_SUCCESS)
+    if (result == RADIO_POWER_CYCLE_NEEDED && session.radioSwitchedOn() && ZNAPIWLAN_RadioReconnect() == RADIO_SUCCESS)
         result = ZNAPIWLAN_ActiveConfig(name.c_str());
     return result;
 }
 
 }  // namespace
 
-ProfileSnapshot ProfileSnapshot::Take() {
+ProfileSnapshot ProfileSnapshot::Take(const deviceadmin::Session& session) {
     ProfileSnapshot snapshot;
-    const std::optional<deviceadmin::ProfileKeys> stored = deviceadmin::ReadProfileKeys();
+    const std::optional<deviceadmin::ProfileKeys> stored = session.readProfileKeys();
     if (!stored) return snapshot;  // the session holds the fault
     snapshot.taken_ = true;
     snapshot.stored_ = *stored;
@@ -62,17 +62,18 @@ ProfileSnapshot ProfileSnapshot::Take() {
     return snapshot;
 }
 
-std::vector<std::string> ProfileSnapshot::restore(const std::string& changedProfile) const {
+std::vector<std::string> ProfileSnapshot::restore(deviceadmin::Session& session, const std::string& changedProfile) const {
     // A folder that could not be read before the verb holds no snapshot to go back to: putting
     // back an empty one would delete every profile.
     if (!taken_) return {"the profiles could not be read before " + changedProfile + " was stored, so they were left as they are"};
-    const deviceadmin::ProfileKeys now = deviceadmin::ReadProfileKeys().value_or(deviceadmin::ProfileKeys{});
+    const deviceadmin::ProfileKeys now = session.readProfileKeys().value_or(deviceadmin::ProfileKeys{});
     const std::string nowActive = ActiveProfileName();
     std::vector<std::string> done;
     if (now == stored_ && nowActive == active_) return done;
 
     const RegistryKeys& was = stored_.profiles;
-    const std::string before = ProfileKey(was, changedProfile), after = ProfileKey(now.profiles, changedProfile);
+    const std::string before = ProfileKey(session, was, changedProfile),
+                      after = ProfileKey(session, now.profiles, changedProfile);
     if (before.empty() && !after.empty()) done.push_back("removed the new profile " + changedProfile);
     else if (!before.empty() && !after.empty() && KeyChanged(was.at(before), now.profiles.at(after)))
         done.push_back("restored the stored key of " + changedProfile);
@@ -84,20 +85,20 @@ std::vector<std::string> ProfileSnapshot::restore(const std::string& changedProf
     // changed is put back first, so that the driver gets its stored settings; any other is
     // activated from the list as the library left it, which also holds a name for the
     // ThirdPartyConfig settings that an empty list before did not.
-    deviceadmin::PutBackAdapter(stored_.adapter);
+    session.putBackAdapter(stored_.adapter);
     const bool activateFirst = !active_.empty() && active_ != changedProfile;
-    if (!activateFirst) deviceadmin::PutBackProfiles(was);
+    if (!activateFirst) session.putBackProfiles(was);
     if (!active_.empty()) {
-        const int32_t result = ActivateAgain(active_);
+        const int32_t result = ActivateAgain(session, active_);
         if (result == RADIO_SUCCESS)
             done.push_back(active_ + " is the active profile again");
         else
             done.push_back("making " + active_ + " active again failed: " + ResultLine(result, false));
     }
     // What activating writes into the list (its index, for one) goes back to what it was.
-    const deviceadmin::ProfileKeys reactivated = deviceadmin::ReadProfileKeys().value_or(deviceadmin::ProfileKeys{});
-    if (reactivated.profiles != was) deviceadmin::PutBackProfiles(was);
-    if (reactivated.adapter != stored_.adapter) deviceadmin::PutBackAdapter(stored_.adapter);
+    const deviceadmin::ProfileKeys reactivated = session.readProfileKeys().value_or(deviceadmin::ProfileKeys{});
+    if (reactivated.profiles != was) session.putBackProfiles(was);
+    if (reactivated.adapter != stored_.adapter) session.putBackAdapter(stored_.adapter);
     return done;
 }
 

@@ -13,13 +13,13 @@ namespace znwlan_cli {
 
 class ProfileSnapshot {
 public:
-    // The profiles as they are now.
-    static ProfileSnapshot Take();
+    // The profiles of the session's handheld as they are now.
+    static ProfileSnapshot Take(const deviceadmin::Session& session);
 
     // Puts the stored profiles back as they were and makes the profile that was active
     // active again (switching the radio off and on when the driver needs that to take it).
     // Returns what it did in words, one sentence each; empty when nothing had changed.
-    std::vector<std::string> restore(const std::string& changedProfile) const;
+    std::vector<std::string> restore(deviceadmin::Session& session, const std::string& changedProfile) const;
 
 private:
     bool taken_ = false;  // the folder could be read when the snapshot was taken

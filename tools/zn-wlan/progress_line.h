@@ -4,11 +4,14 @@
 #include <atomic>
 #include <thread>
 
+#include "deviceadmin/device_admin.h"
+
 namespace znwlan_cli {
 
 class ProgressLine {
 public:
-    explicit ProgressLine(bool enabled);
+    // Reads the session's clock from a thread of its own while it lasts.
+    ProgressLine(bool enabled, const deviceadmin::Session& session);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;

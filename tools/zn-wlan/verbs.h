@@ -1,11 +1,13 @@
 // One function per thing a person does with the radio; each calls the library's exports on
-// the current simulated handheld and says what came of it. Their arguments have been checked.
+// the simulated handheld of this process and says what came of it, reading what the exports
+// do not tell from the session on that handheld. Their arguments have been checked.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "deviceadmin/device_admin.h"
 #include "outcome.h"
 
 namespace znwlan_cli {
@@ -28,7 +30,7 @@ struct ConnectRequest {
     bool keep = false;
 };
 
-Outcome Connect(const ConnectRequest& request, const WaitSetting& wait);
+Outcome Connect(deviceadmin::Session& session, const ConnectRequest& request, const WaitSetting& wait);
 Outcome Add(const std::string& name, const std::string& ssid, const std::string& security,
             const std::optional<std::string>& key, const AddressSetting& address);
 struct ActivateRequest {
@@ -40,17 +42,17 @@ struct ActivateRequest {
     bool keep = false;
 };
 
-Outcome Activate(const ActivateRequest& request, const WaitSetting& wait);
+Outcome Activate(deviceadmin::Session& session, const ActivateRequest& request, const WaitSetting& wait);
 Outcome Current();
-Outcome List();
-Outcome Show(const std::string& name, bool showSecrets);
+Outcome List(const deviceadmin::Session& session);
+Outcome Show(const deviceadmin::Session& session, const std::string& name, bool showSecrets);
 Outcome Delete(const std::string& name);
-Outcome Status();
-Outcome Radio(const std::string& action, const WaitSetting& wait);
+Outcome Status(const deviceadmin::Session& session);
+Outcome Radio(deviceadmin::Session& session, const std::string& action, const WaitSetting& wait);
 Outcome Power(const std::optional<uint32_t>& value);
 Outcome Export();
 Outcome Import();
-Outcome BackupShow(bool showSecrets);
+Outcome BackupShow(const deviceadmin::Session& session, bool showSecrets);
 
 // A word as a shell takes it: quoted when it holds anything but plain characters.
 std::string ShellWord(const std::string& text);

@@ -10,11 +10,11 @@
 namespace znwlan_cli {
 namespace {
 
-nlohmann::json Global(const deviceadmin::BackupFiles& backup, bool showSecrets) {
+nlohmann::json Global(const deviceadmin::Session& session, const deviceadmin::BackupFiles& backup, bool showSecrets) {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [name, value] : backup.globalIntegers) out[name] = value;
-    out["certPath"] = FromCodePage(backup.certPath);
-    out["adminPWD"] = Secret(FromCodePage(backup.adminPassword), showSecrets);
+    out["certPath"] = FromCodePage(session, backup.certPath);
+    out["adminPWD"] = Secret(FromCodePage(session, backup.adminPassword), showSecrets);
     return out;
 }
 
@@ -57,9 +57,9 @@ Outcome Export() { return FromResult(ZNAPIWLAN_ExportConfig(), "saved \\Nand\\ZN
 
 Outcome Import() { return FromResult(ZNAPIWLAN_ImportConfig(), "restored the configuration from the backup files"); }
 
-Outcome BackupShow(bool showSecrets) {
+Outcome BackupShow(const deviceadmin::Session& session, bool showSecrets) {
     Outcome outcome;
-    const std::optional<deviceadmin::BackupFiles> backup = deviceadmin::ReadBackupFiles();
+    const std::optional<deviceadmin::BackupFiles> backup = session.readBackupFiles();
     if (!backup) {
         outcome.status = ExitStatus::Refused;
         outcome.error = "no backup files on \\Nand";
@@ -68,19 +68,19 @@ Outcome BackupShow(bool showSecrets) {
     }
     nlohmann::json profiles = nlohmann::json::array();
     for (const ProfileRecord& profile : backup->profiles) {
-        nlohmann::json shown = ProfileJson(profile, showSecrets);
+        nlohmann::json shown = ProfileJson(session, profile, showSecrets);
         shown["index"] = profile.index;
         profiles.push_back(shown);
     }
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& [position, entry] : backup->staticEntries)
         entries.push_back({{"position", position},
-                           {"profile", FromStoredWide(entry.profile)},
+                           {"profile", FromStoredWide(session, entry.profile)},
                            {"ipv4", Ipv4Json(entry)},
                            {"PROFILELIST", entry.profileList}});
-    nlohmann::json thirdParty = {{"ClientName", FromCodePage(backup->thirdPartyClientName)}};
+    nlohmann::json thirdParty = {{"ClientName", FromCodePage(session, backup->thirdPartyClientName)}};
     for (const auto& [name, value] : backup->thirdPartyIntegers) thirdParty[name] = value;
-    outcome.data = {{"globalSettings", Global(*backup, showSecrets)},
+    outcome.data = {{"globalSettings", Global(session, *backup, showSecrets)},
                     {"thirdPartyConfig", thirdParty},
                     {"profileCount", backup->profileCount},
                     {"profiles", profiles},

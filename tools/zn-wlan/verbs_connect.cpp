@@ -15,24 +15,25 @@ namespace {
 
 // Result 5 left to the user (--no-power-cycle, or a radio that is off): what it means and
 // the commands that complete it.
-void ExplainPowerCycle(Outcome& outcome, const std::string& name) {
+void ExplainPowerCycle(const deviceadmin::Session& session, Outcome& outcome, const std::string& name) {
     outcome.error = ResultName(RADIO_POWER_CYCLE_NEEDED) + " (5): " + name +
                     " is now the active profile, but the radio takes it only after being switched off and on "
                     "(a change between the ThirdPartyConfig settings and a profile needs a power cycle)";
-    outcome.hint = (deviceadmin::RadioSwitchedOn() ? "zn-wlan radio reconnect && zn-wlan activate " : "zn-wlan radio on && zn-wlan activate ") +
+    outcome.hint = (session.radioSwitchedOn() ? "zn-wlan radio reconnect && zn-wlan activate " : "zn-wlan radio on && zn-wlan activate ") +
                    ShellWord(name);
 }
 
 // A verb that did not get the radio connected leaves the profiles as they were, unless told
 // to keep what the library stored: it says what it put back, with the connection as the
 // radio reported it when the wait ended.
-Outcome RestoreUnlessKept(Outcome outcome, const ProfileSnapshot& before, const std::string& profile, bool keep) {
+Outcome RestoreUnlessKept(deviceadmin::Session& session, Outcome outcome, const ProfileSnapshot& before,
+                          const std::string& profile, bool keep) {
     if (outcome.status != ExitStatus::NotConnected) return outcome;
     if (keep) {
         outcome.data["restored"] = nlohmann::json::array();
         return outcome;
     }
-    const std::vector<std::string> restored = before.restore(profile);
+    const std::vector<std::string> restored = before.restore(session, profile);
     outcome.data["restored"] = restored;
     if (restored.empty()) return outcome;
     std::string sentence;
@@ -46,8 +47,9 @@ Outcome RestoreUnlessKept(Outcome outcome, const ProfileSnapshot& before, const 
 // on; that is done here unless told not to, and activating the profile again then rebinds the
 // adapter, so that it picks up its address. With the radio off there is nothing to cycle: it
 // takes the profile when it is switched on, and the wait says that it is off.
-Outcome TakeProfile(int32_t result, const std::string& name, bool completePowerCycle) {
-    const bool radioOn = deviceadmin::RadioSwitchedOn();
+Outcome TakeProfile(const deviceadmin::Session& session, int32_t result, const std::string& name,
+                    bool completePowerCycle) {
+    const bool radioOn = session.radioSwitchedOn();
     bool powerCycled = false;
     std::string note;
     if (result == RADIO_POWER_CYCLE_NEEDED && completePowerCycle && radioOn) {
@@ -69,7 +71,7 @@ Outcome TakeProfile(int32_t result, const std::string& name, bool completePowerC
     Outcome outcome = FromResult(cycleWaitsForRadioOn ? RADIO_SUCCESS : result, note);
     outcome.result = result;
     outcome.data = {{"profile", name}, {"powerCycled", powerCycled}};
-    if (result == RADIO_POWER_CYCLE_NEEDED && !cycleWaitsForRadioOn) ExplainPowerCycle(outcome, name);
+    if (result == RADIO_POWER_CYCLE_NEEDED && !cycleWaitsForRadioOn) ExplainPowerCycle(session, outcome, name);
     return outcome;
 }
 
@@ -84,13 +86,14 @@ std::string ShellWord(const std::string& text) {
     return quoted + "'";
 }
 
-Outcome Connect(const ConnectRequest& request, const WaitSetting& wait) {
-    const ProfileSnapshot before = ProfileSnapshot::Take();
+Outcome Connect(deviceadmin::Session& session, const ConnectRequest& request, const WaitSetting& wait) {
+    const ProfileSnapshot before = ProfileSnapshot::Take(session);
     const std::u16string ssid = Wide(request.ssid);
     const std::u16string key = Wide(request.key.value_or(""));
-    Outcome outcome = TakeProfile(ZNAPIWLAN_ConnectAP(ssid.c_str(), request.key ? key.c_str() : nullptr,
-                                                            SecurityCode(request.security)),
-                                    request.ssid, request.completePowerCycle);
+    Outcome outcome = TakeProfile(session,
+                                  ZNAPIWLAN_ConnectAP(ssid.c_str(), request.key ? key.c_str() : nullptr,
+                                                      SecurityCode(request.security)),
+                                  request.ssid, request.completePowerCycle);
     outcome.data.update({{"ssid", request.ssid}, {"security", request.security}});
     if (!outcome.succeeded()) return outcome;
     Target target;
@@ -99,29 +102,32 @@ Outcome Connect(const ConnectRequest& request, const WaitSetting& wait) {
     // An open network that turned a profile away wants a security kind and a key.
     target.retryCommand = "zn-wlan connect " + ShellWord(request.ssid) + " --security " +
                           (request.security == "open" ? "wep|wpa-psk|wpa2-psk" : request.security) + " --key -";
-    return RestoreUnlessKept(AwaitConnection(std::move(outcome), target, wait, "connected to " + request.ssid),
+    return RestoreUnlessKept(session,
+                             AwaitConnection(session, std::move(outcome), target, wait, "connected to " + request.ssid),
                              before, request.ssid, request.keep);
 }
 
-Outcome Activate(const ActivateRequest& request, const WaitSetting& wait) {
-    const ProfileSnapshot before = ProfileSnapshot::Take();
+Outcome Activate(deviceadmin::Session& session, const ActivateRequest& request, const WaitSetting& wait) {
+    const ProfileSnapshot before = ProfileSnapshot::Take(session);
     const std::string& name = request.name;
-    Outcome outcome = TakeProfile(ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), name, request.completePowerCycle);
+    Outcome outcome =
+        TakeProfile(session, ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), name, request.completePowerCycle);
     ExplainActivateRefusal(outcome, name);
     if (!outcome.succeeded()) return outcome;
-    const auto profile = FindProfile(name);
+    const auto profile = FindProfile(session, name);
     if (!profile) {
         // The ThirdPartyConfig settings: what they join is not the library's to know.
         outcome.text = (outcome.text.empty() ? "" : outcome.text + "\n") + name + " is active";
-        return WithConnection(std::move(outcome));
+        return WithConnection(session, std::move(outcome));
     }
     Target target;
     target.profile = name;
-    target.ssid = FromCodePage(profile->ssid);
+    target.ssid = FromCodePage(session, profile->ssid);
     target.openNetwork = IsOpenNetwork(profile->wepType);
-    return RestoreUnlessKept(
-        AwaitConnection(std::move(outcome), target, wait, "profile " + name + " is active, connected to " + target.ssid),
-        before, name, request.keep);
+    return RestoreUnlessKept(session,
+                             AwaitConnection(session, std::move(outcome), target, wait,
+                                             "profile " + name + " is active, connected to " + target.ssid),
+                             before, name, request.keep);
 }
 
 }  // namespace znwlan_cli

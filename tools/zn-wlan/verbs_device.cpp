@@ -9,7 +9,7 @@
 
 namespace znwlan_cli {
 
-int InitFolderVerb(const std::filesystem::path& folder, sim::CodePage codePage, const Options& options,
+int InitFolderVerb(const std::filesystem::path& folder, deviceadmin::CodePage codePage, const Options& options,
                    const Warnings& warnings) {
     const char* verb = "device init";
     std::error_code ignored;

@@ -66,7 +66,7 @@ Outcome Current() {
     return outcome;
 }
 
-Outcome List() {
+Outcome List(const deviceadmin::Session& session) {
     int32_t count = 0;
     ConfigNameList names{};
     Outcome outcome = FromResult(ZNAPIWLAN_GetAllConfigName(&count, &names), "");
@@ -75,17 +75,17 @@ Outcome List() {
     char16_t activeName[33] = {};
     ZNAPIWLAN_GetCurrentConfig(&activeIndex, activeName);
 
-    const std::vector<ProfileRecord> stored = deviceadmin::StoredProfiles();
+    const std::vector<ProfileRecord> stored = session.storedProfiles();
     nlohmann::json profiles = nlohmann::json::array();
     std::vector<std::vector<std::string>> rows = {{"", "NAME", "SSID", "SECURITY", "IPV4"}};
     for (int32_t i = 0; i < count && i < 20 && std::size_t(i) < stored.size(); ++i) {
         const ProfileRecord& record = stored[std::size_t(i)];
         const bool active = i + 1 == activeIndex;
-        const auto setting = Ipv4Setting(record);
+        const auto setting = Ipv4Setting(session, record);
         nlohmann::json profile = {{"index", i + 1},
                                   {"profile", FromWide(names.names[i])},
                                   {"active", active},
-                                  {"ssid", FromCodePage(record.ssid)},
+                                  {"ssid", FromCodePage(session, record.ssid)},
                                   {"security", SecurityName(record.wepType)},
                                   {"ipv4", setting ? Ipv4Json(*setting) : nlohmann::json{{"dhcp", true}}}};
         rows.push_back({active ? "*" : "", profile["profile"], profile["ssid"], profile["security"],
@@ -110,9 +110,9 @@ Outcome List() {
     return outcome;
 }
 
-Outcome Show(const std::string& name, bool showSecrets) {
+Outcome Show(const deviceadmin::Session& session, const std::string& name, bool showSecrets) {
     Outcome outcome;
-    const auto profile = FindProfile(name);
+    const auto profile = FindProfile(session, name);
     if (!profile) {
         outcome.status = ExitStatus::Refused;
         outcome.error = "no profile is named " + name;
@@ -123,9 +123,9 @@ Outcome Show(const std::string& name, bool showSecrets) {
     int32_t activeIndex = 0;
     char16_t activeName[33] = {};
     ZNAPIWLAN_GetCurrentConfig(&activeIndex, activeName);
-    const auto setting = Ipv4Setting(*profile);
+    const auto setting = Ipv4Setting(session, *profile);
     nlohmann::json& shown = outcome.data;
-    shown = ProfileJson(*profile, showSecrets);
+    shown = ProfileJson(session, *profile, showSecrets);
     shown["index"] = profile->index;
     shown["active"] = profile->index == activeIndex;
     shown["ipv4"] = setting ? Ipv4Json(*setting) : nlohmann::json{{"dhcp", true}};

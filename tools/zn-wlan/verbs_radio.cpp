@@ -7,14 +7,14 @@
 
 namespace znwlan_cli {
 
-Outcome Status() {
-    const Connection connection = ReadConnection();
+Outcome Status(const deviceadmin::Session& session) {
+    const Connection connection = ReadConnection(session);
     Outcome outcome = FromResult(connection.result, ConnectionText(connection));
     if (outcome.succeeded()) outcome.data["connection"] = ConnectionJson(connection);
     return outcome;
 }
 
-Outcome Radio(const std::string& action, const WaitSetting& wait) {
+Outcome Radio(deviceadmin::Session& session, const std::string& action, const WaitSetting& wait) {
     int32_t result = RADIO_SUCCESS;
     if (action == "on") result = ZNAPIWLAN_RadioEnable();
     else if (action == "off") result = ZNAPIWLAN_RadioDisable();
@@ -25,22 +25,22 @@ Outcome Radio(const std::string& action, const WaitSetting& wait) {
     const std::string done = action == "reconnect" ? "the radio was switched off and on" : "the radio is " + action;
     if (action == "off") {
         outcome.text = done;
-        return WithConnection(std::move(outcome));
+        return WithConnection(session, std::move(outcome));
     }
     int32_t index = 0;
     char16_t name[33] = {};
     ZNAPIWLAN_GetCurrentConfig(&index, name);
-    const auto profile = index == 0 ? std::nullopt : FindProfile(FromWide(name));
+    const auto profile = index == 0 ? std::nullopt : FindProfile(session, FromWide(name));
     if (!profile) {
         outcome.text = done + (index == 0 ? "; the ThirdPartyConfig settings are active, so there is no profile to wait for"
                                           : "; the active profile cannot be read, so there is nothing to wait for");
-        return WithConnection(std::move(outcome));
+        return WithConnection(session, std::move(outcome));
     }
     Target target;
     target.profile = FromWide(name);
-    target.ssid = FromCodePage(profile->ssid);
+    target.ssid = FromCodePage(session, profile->ssid);
     target.openNetwork = IsOpenNetwork(profile->wepType);
-    return AwaitConnection(std::move(outcome), target, wait, done + ", connected to " + target.ssid);
+    return AwaitConnection(session, std::move(outcome), target, wait, done + ", connected to " + target.ssid);
 }
 
 Outcome Power(const std::optional<uint32_t>& value) {

@@ -11,9 +11,9 @@
 namespace znwlan_cli {
 namespace {
 
-using devicefolder::DeviceWorld;
-using sim::AccessPoint;
-using sim::Security;
+using deviceadmin::AccessPoint;
+using deviceadmin::Security;
+using deviceadmin::World;
 
 const std::vector<std::string> kWorldSecurityNames = {"open", "wep", "psk", "wpa-psk", "wpa2-psk"};
 constexpr std::size_t kSsidBytes = 32;
@@ -64,45 +64,45 @@ CLI::Validator SsidText() {
 std::string AccessPointKeyProblem(Security security, const std::string& key) {
     if (security == Security::Open)
         return key.empty() ? std::string() : "--key: an open access point takes no key; give --security with it";
-    if (key.empty()) return std::string("--security ") + devicefolder::SecurityName(security) + " needs --key";
+    if (key.empty()) return std::string("--security ") + deviceadmin::SecurityName(security) + " needs --key";
     const std::string problem = KeyProblem(security == Security::Wep ? "wep" : "wpa2-psk", key, false);
     return problem.empty() ? problem : "--key: " + problem;
 }
 
-AccessPoint* Find(DeviceWorld& world, const std::string& ssid) {
-    for (auto& ap : world.air.accessPoints)
+AccessPoint* Find(World& world, const std::string& ssid) {
+    for (auto& ap : world.accessPoints)
         if (ap.ssid == ssid) return &ap;
     return nullptr;
 }
 
-std::string Missing(const DeviceWorld& world, const std::string& ssid) {
+std::string Missing(const World& world, const std::string& ssid) {
     std::string names;
-    for (const auto& ap : world.air.accessPoints) names += (names.empty() ? "" : ", ") + ap.ssid;
+    for (const auto& ap : world.accessPoints) names += (names.empty() ? "" : ", ") + ap.ssid;
     return "the world has no access point named " + ssid +
            (names.empty() ? std::string(" (it has none)") : " (it has: " + names + ")") + "; see: zn-wlan world list";
 }
 
 // A locally administered BSSID that no access point of the world has yet.
-std::array<uint8_t, 6> FreeBssid(const DeviceWorld& world) {
+std::array<uint8_t, 6> FreeBssid(const World& world) {
     for (uint8_t n = 1;; ++n) {
         const std::array<uint8_t, 6> mac{0x02, 0x5A, 0x4E, 0x00, 0x00, n};
-        if (std::none_of(world.air.accessPoints.begin(), world.air.accessPoints.end(),
+        if (std::none_of(world.accessPoints.begin(), world.accessPoints.end(),
                          [&](const AccessPoint& ap) { return ap.mac == mac; }))
             return mac;
     }
 }
 
 // A subnet 192.168.N.0/24 that no access point of the world uses yet.
-uint8_t FreeSubnet(const DeviceWorld& world) {
+uint8_t FreeSubnet(const World& world) {
     for (uint8_t n = 50;; ++n)
-        if (std::none_of(world.air.accessPoints.begin(), world.air.accessPoints.end(),
+        if (std::none_of(world.accessPoints.begin(), world.accessPoints.end(),
                          [&](const AccessPoint& ap) { return ap.ip[0] == 192 && ap.ip[1] == 168 && ap.ip[2] == n; }))
             return n;
 }
 
 nlohmann::json AccessPointJson(const AccessPoint& ap, bool showSecrets) {
     nlohmann::json entry = {{"ssid", ap.ssid},
-                            {"security", devicefolder::SecurityName(ap.security)},
+                            {"security", deviceadmin::SecurityName(ap.security)},
                             {"bssid", MacText(ap.mac.data())},
                             {"ip", IpText(ap.ip.data())},
                             {"dhcp", ap.dhcp},
@@ -113,7 +113,7 @@ nlohmann::json AccessPointJson(const AccessPoint& ap, bool showSecrets) {
 }
 
 std::string AccessPointLine(const AccessPoint& ap, bool showSecrets) {
-    std::string line = ap.ssid + "  " + devicefolder::SecurityName(ap.security);
+    std::string line = ap.ssid + "  " + deviceadmin::SecurityName(ap.security);
     if (ap.security != Security::Open) line += showSecrets ? "  key " + ap.key : "  key hidden (--show-secrets)";
     line += "  bssid " + MacText(ap.mac.data()) + "  ip " + IpText(ap.ip.data());
     line += ap.dhcp ? "  hands out " + IpText(ap.leaseAddress.data()) : "  no DHCP answer";
@@ -121,17 +121,17 @@ std::string AccessPointLine(const AccessPoint& ap, bool showSecrets) {
     return line;
 }
 
-nlohmann::json WorldJson(const DeviceWorld& world, bool showSecrets) {
+nlohmann::json WorldJson(const World& world, bool showSecrets) {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& ap : world.air.accessPoints) list.push_back(AccessPointJson(ap, showSecrets));
-    return {{"accessPoints", list}, {"card", world.radioDriverPresent ? "in" : "out"}};
+    for (const auto& ap : world.accessPoints) list.push_back(AccessPointJson(ap, showSecrets));
+    return {{"accessPoints", list}, {"card", world.cardIn ? "in" : "out"}};
 }
 
-std::string WorldText(const DeviceWorld& world, bool showSecrets) {
+std::string WorldText(const World& world, bool showSecrets) {
     std::string text;
-    for (const auto& ap : world.air.accessPoints) text += AccessPointLine(ap, showSecrets) + "\n";
-    if (world.air.accessPoints.empty()) text += "no access points\n";
-    return text + "radio card: " + (world.radioDriverPresent ? "in" : "pulled");
+    for (const auto& ap : world.accessPoints) text += AccessPointLine(ap, showSecrets) + "\n";
+    if (world.accessPoints.empty()) text += "no access points\n";
+    return text + "radio card: " + (world.cardIn ? "in" : "pulled");
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
                       ExitStatus::Usage);
     if (add_->parsed())
         if (std::string problem = AccessPointKeyProblem(
-                devicefolder::SecurityNamed(r.security.empty() ? "open" : r.security).value_or(Security::Open), r.key);
+                deviceadmin::SecurityNamed(r.security.empty() ? "open" : r.security).value_or(Security::Open), r.key);
             !problem.empty())
             return refuse(problem, ExitStatus::Usage);
     const DeviceChoice choice = ChooseDevice(deviceOption);
@@ -213,7 +213,7 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
         if (!refusal.empty()) return refuse(refusal, ExitStatus::Refused);
         return refuse(error, fault == deviceadmin::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage);
     };
-    DeviceWorld world;
+    World world;
     Outcome outcome;
     if (list_->parsed()) {
         if (!deviceadmin::ReadFolderWorld(choice.folder, world, &error, &fault)) return failed();
@@ -221,9 +221,9 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
         outcome.data["world"] = WorldJson(world, r.showSecrets);
         return Report(name, outcome, 0, options, warnings);
     }
-    auto edit = [&](DeviceWorld& changed, std::string* why) {
+    auto edit = [&](World& changed, std::string* why) {
         if (card_->parsed()) {
-            changed.radioDriverPresent = r.cardAction == "insert";
+            changed.cardIn = r.cardAction == "insert";
             outcome.text = r.cardAction == "insert" ? "the radio card is in: its driver loads at the next export"
                                                     : "the radio card is pulled: the driver answers NOT_INSERTED";
             return true;
@@ -237,13 +237,13 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
             fresh.mac = FreeBssid(changed);
             fresh.ip = {192, 168, subnet, 1};
             fresh.leaseAddress = {192, 168, subnet, 100};
-            changed.air.accessPoints.push_back(fresh);
-            ap = &changed.air.accessPoints.back();
+            changed.accessPoints.push_back(fresh);
+            ap = &changed.accessPoints.back();
         } else if (ap == nullptr) {
             return *why = Missing(changed, r.ssid), false;
         }
         if (remove_->parsed()) {
-            changed.air.accessPoints.erase(changed.air.accessPoints.begin() + (ap - changed.air.accessPoints.data()));
+            changed.accessPoints.erase(changed.accessPoints.begin() + (ap - changed.accessPoints.data()));
             outcome.text = "removed " + r.ssid;
             return true;
         }
@@ -256,7 +256,7 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
             return *why = "the world already has an access point named " + r.newSsid, false;
         if (!r.newSsid.empty()) ap->ssid = r.newSsid;
         if (!r.security.empty()) {
-            ap->security = *devicefolder::SecurityNamed(r.security);
+            ap->security = *deviceadmin::SecurityNamed(r.security);
             if (ap->security == Security::Open) ap->key.clear();
         }
         if (!r.key.empty()) ap->key = r.key;

@@ -4,6 +4,7 @@
 #include "ZN_WLanAPI.h"
 #include "api/export_call.h"
 #include "api/module_gate.h"
+#include "common/exact_double.h"
 #include "common/interface_text.h"
 #include "common/text_builder.h"
 #include "common/wide_name.h"
@@ -39,7 +40,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentAPInfo(CurrentApInfo* info) {
     // Field by field: the caller's tail padding after apIp is left alone.
     info->driverValue1 = status.driverValue1.get();
     info->driverValue2 = status.driverValue2.get();
-    info->driverValue3 = double(status.driverValue3.get());
+    info->driverValue3 = ExactDouble(status.driverValue3.get());
     info->driverValue4 = status.driverValue4.get();
     info->driverValue5 = status.driverValue5.get();
     info->driverValue6 = status.driverValue6.get();

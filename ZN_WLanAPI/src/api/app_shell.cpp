@@ -11,12 +11,17 @@ namespace znwlan {
 namespace {
 
 // What the platform's application base gives a library: a start that may refuse loading
-// and an end whose result goes back to the platform.
+// and an end whose result goes back to the platform. Nothing deletes an application object
+// through this base, so its destructor is not virtual: a virtual one would put a deleting
+// destructor in the table, and with it operator delete, which the device's DLL would have
+// to import from a C++ run-time that its list of imports does not have.
 class ApplicationObject {
 public:
-    virtual ~ApplicationObject() {}
     virtual bool InitInstance() { return true; }
     virtual int ExitInstance() { return 0; }
+
+protected:
+    ~ApplicationObject() {}
 };
 
 intptr_t WindowProcedure(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -8,7 +8,7 @@ using namespace znwlan;
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_Init(void) {
     ProfileChangeCall call;
-    if (!call.deviceReady()) return 0;
+    if (!call.deviceReady() || !call.lockProfiles()) return 0;
     // Stored whatever it is: a second Init on a device whose setting changed closes or
     // opens the gate accordingly.
     SetModuleKind(ReadModuleKind());

@@ -32,7 +32,6 @@ bool ModuleGateOpen() {
     return kind == 0 || kind == 2;
 }
 
-int32_t ModuleKind() { return int32_t(moduleKind.load()); }
 void SetModuleKind(int32_t kind) { moduleKind.store(kind); }
 
 int32_t AdvanceClientNameCounter() { return int32_t(clientNameCounter.increment()); }

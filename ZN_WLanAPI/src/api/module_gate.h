@@ -12,7 +12,6 @@ int32_t ReadModuleKind();
 
 // Kinds 0 and 2 are served. Every gated export asks this first.
 bool ModuleGateOpen();
-int32_t ModuleKind();
 void SetModuleKind(int32_t kind);
 
 // "Client%d" numbering of ZNAPIWLAN_ConnectAP: advances, then gives the new number.

@@ -25,8 +25,11 @@ bool OpenedMutex(platform::MutexHandle* handle) {
 
 }  // namespace
 
-ProfileChangeLock::ProfileChangeLock() : mutex_(0), held_(false) {
-    held_ = OpenedMutex(&mutex_) && platform::MutexWait(mutex_);
+ProfileChangeLock::ProfileChangeLock() : mutex_(0), held_(false) {}
+
+bool ProfileChangeLock::take() {
+    if (!held_) held_ = OpenedMutex(&mutex_) && platform::MutexWait(mutex_);
+    return held_;
 }
 
 ProfileChangeLock::~ProfileChangeLock() {

@@ -8,14 +8,16 @@
 
 namespace znwlan {
 
-// Held for the life of one scope by the thread that made it. The thread that holds it may
-// take it again (a window procedure called while an export dispatches messages).
+// Taken by take() and held until the end of the scope that made it, by the thread that took
+// it. The thread that holds it may take it again (a window procedure called while an export
+// dispatches messages).
 class ProfileChangeLock {
 public:
     ProfileChangeLock();
     ~ProfileChangeLock();
-    // False: the lock could not be had; the export fails without changing anything.
-    bool held() const { return held_; }
+    // False: the lock could not be had (no mutex, or another holder kept it past the wait's
+    // bound); the export fails without changing anything.
+    bool take();
 
 private:
     ProfileChangeLock(const ProfileChangeLock&);

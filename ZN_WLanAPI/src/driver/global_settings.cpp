@@ -13,7 +13,16 @@
 
 namespace znwlan {
 
+namespace {
+
 typedef GlobalSettings G;
+
+// One integer field of the global settings and its registry value.
+struct GlobalSettingsField {
+    const char* name;
+    Le32 G::*field;
+    int32_t byDefault;
+};
 
 // Every integer field with its registry value and the value it has when none is stored,
 // in the order the record holds them.
@@ -66,8 +75,6 @@ const GlobalSettingsField kGlobalSettingsFields[] = {
     {"TTLSInnerMethod", &G::TTLSInnerMethod, 0},
 };
 const std::size_t kGlobalSettingsFieldCount = CountOf(kGlobalSettingsFields);
-
-namespace {
 
 const int32_t kGlobalConfig = -1;
 const int32_t kThirdPartyConfig = 0;

@@ -131,15 +131,6 @@ ZNWLAN_COMPILE_CHECK(offsetof(ThirdPartySettings, TxPower) == 21, ThirdPartySett
 ZNWLAN_COMPILE_CHECK(offsetof(ThirdPartySettings, BitRate) == 25, ThirdPartySettings_BitRate_at_25);
 ZNWLAN_COMPILE_CHECK(offsetof(ThirdPartySettings, RadioMode) == 29, ThirdPartySettings_RadioMode_at_29);
 
-// One integer field of the global settings and its registry value.
-struct GlobalSettingsField {
-    const char* name;
-    Le32 GlobalSettings::*field;
-    int32_t byDefault;
-};
-extern const GlobalSettingsField kGlobalSettingsFields[];
-extern const std::size_t kGlobalSettingsFieldCount;
-
 RadioResult GetGlobalSettings(GlobalSettings* settings);
 // May clear the unused tail of the record's administrator password text.
 RadioResult SetGlobalSettings(GlobalSettings* settings);

@@ -15,7 +15,9 @@ namespace {
 const std::size_t kDriverNameBytes = 200;
 // The device's IP helper buffer; the list is not asked for again with a larger one.
 const uint32_t kAdapterListBytes = 3000;
-const std::size_t kMaxAdapters = kAdapterListBytes / 100;
+// Every entry of the IP helper's list holds at least the adapter's name (260 bytes) and its
+// description (132): the device's buffer holds no more than 7 of them.
+const std::size_t kMaxAdapters = kAdapterListBytes / (260 + 132);
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 

@@ -151,6 +151,13 @@ bool FileClose(FileHandle file);
 bool FileReplace(const WideChar* source, const WideChar* target);
 bool FileDelete(const WideChar* path);
 
+// ---- Working memory -------------------------------------------------------------------
+// malloc and free of the device's C run-time (coredll.dll's on Windows CE): a block of at
+// least `bytes` bytes, aligned for any record, or null when the heap has no room for it. The
+// core keeps its large working records there, off its threads' 64 KB stacks. Free takes null.
+void* MemoryAllocate(std::size_t bytes);
+void MemoryFree(void* block);
+
 // ---- Window class -------------------------------------------------------------------
 typedef intptr_t (*WindowProcedure)(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 struct WindowClass {
@@ -205,9 +212,11 @@ typedef uintptr_t MutexHandle;
 // CreateMutexW(NULL, FALSE, name): the mutex of that name, made by the first program that
 // asks for it. False when the platform has none to give. The handle lasts for the process.
 bool MutexOpen(const WideChar* name, MutexHandle* mutex);
-// WaitForSingleObject(mutex, INFINITE): true once the calling thread holds the mutex, also
-// when a holder ended without releasing it. False when the wait fails; the host's device
-// folders give up after their busy timeout, as they do waiting for the folder itself.
+// WaitForSingleObject(mutex, 10000): true once the calling thread holds the mutex, also when
+// a holder ended without releasing it (WAIT_ABANDONED: the mutex is the waiter's). False when
+// the wait fails or another holder keeps it 10 seconds, as long as a program waits for a
+// device folder; the host's device folders give up after their busy timeout, as they do
+// waiting for the folder itself. The caller then fails without changing anything.
 bool MutexWait(MutexHandle mutex);
 // ReleaseMutex: gives up one wait of the thread that holds the mutex.
 void MutexRelease(MutexHandle mutex);

@@ -8,6 +8,7 @@
 #include "common/byte_image.h"
 #include "common/compile_check.h"
 #include "common/debug_text.h"
+#include "common/heap_record.h"
 #include "common/wide_name.h"
 #include "driver/global_settings.h"
 #include "platform/platform.h"
@@ -164,10 +165,18 @@ bool ReadPart(platform::FileHandle file, void* data, uint32_t size) {
     return ReadPart(file, data, size, &done);
 }
 
-int32_t Export() {
-    if (!MakePairWhole()) return RADIO_FAIL;
+// The working records of an export: the first file as it will be written, and the second.
+struct ExportRecords {
     Configuration configuration;
-    std::memset(&configuration, 0, sizeof configuration);
+    StaticIpTable table;
+    uint8_t staticIp[kStaticRecordBytes * kStaticIpEntries];
+};
+
+int32_t Export() {
+    HeapRecord<ExportRecords> records;
+    if (!records.allocated()) return RADIO_FAIL;
+    if (!MakePairWhole()) return RADIO_FAIL;
+    Configuration& configuration = records->configuration;
     GetGlobalSettings(&configuration.global);
     ListRadioConfigs(configuration.profiles, &configuration.count);
     GetThirdPartySettings(&configuration.thirdParty);
@@ -179,16 +188,15 @@ int32_t Export() {
                            {configuration.profiles, sizeof configuration.profiles}};
 
     // Each record carries the first 93 bytes of the entry after it, as the file always has.
-    uint8_t staticIp[kStaticRecordBytes * kStaticIpEntries] = {};
-    StaticIpTable table;
+    StaticIpTable& table = records->table;
     CopyStaticIpTable(table);
     for (int i = 0; i < kStaticIpEntries; ++i) {
-        uint8_t* record = staticIp + kStaticRecordBytes * uint32_t(i);
+        uint8_t* record = records->staticIp + kStaticRecordBytes * uint32_t(i);
         std::memcpy(record, &table[i], sizeof(StaticIpConfig));
         if (i + 1 < kStaticIpEntries)
             std::memcpy(record + sizeof(StaticIpConfig), &table[i + 1], kStaticRecordBytes - sizeof(StaticIpConfig));
     }
-    const Part staticParts[] = {{staticIp, sizeof staticIp}};
+    const Part staticParts[] = {{records->staticIp, sizeof records->staticIp}};
     const NewFile summitFile = {kSummitFile, kSummitTemporary, summit, 4};
     const NewFile staticIpFile = {kStaticIpFile, kStaticIpTemporary, staticParts, 1};
     if (!WritePair(summitFile, staticIpFile)) return RADIO_FAIL;
@@ -208,27 +216,33 @@ bool ReadConfiguration(Configuration& configuration) {
     return ok;
 }
 
+// The working records of an import: both files as read.
+struct ImportRecords {
+    Configuration configuration;
+    StaticIpTable entries;
+    uint8_t staticIp[kStaticRecordBytes * kStaticIpEntries];
+};
+
 // The whole file is read before the table changes: a file that does not hold all 20
 // records is damaged, and the settings it lacks must not give way to the zeros after its end.
-bool ReadStaticIpTable() {
+bool ReadStaticIpTable(ImportRecords& records) {
     platform::FileHandle file;
     if (!platform::FileOpenRead(WideName(kStaticIpFile), &file)) return false;
-    uint8_t records[kStaticRecordBytes * kStaticIpEntries] = {};
     uint32_t got = 0;
-    const bool read = ReadPart(file, records, sizeof records, &got);
+    const bool read = ReadPart(file, records.staticIp, sizeof records.staticIp, &got);
     platform::FileClose(file);
-    if (!read || got != sizeof records) return false;
-    StaticIpTable entries;
+    if (!read || got != sizeof records.staticIp) return false;
     for (int i = 0; i < kStaticIpEntries; ++i)
-        std::memcpy(&entries[i], records + kStaticRecordBytes * uint32_t(i), sizeof entries[i]);
-    RestoreStaticIpTable(entries);
+        std::memcpy(&records.entries[i], records.staticIp + kStaticRecordBytes * uint32_t(i), sizeof records.entries[i]);
+    RestoreStaticIpTable(records.entries);
     return true;
 }
 
 int32_t Import() {
+    HeapRecord<ImportRecords> records;
+    if (!records.allocated()) return RADIO_FAIL;
     if (!MakePairWhole()) return RADIO_FAIL;
-    Configuration configuration;
-    std::memset(&configuration, 0, sizeof configuration);
+    Configuration& configuration = records->configuration;
     if (!ReadConfiguration(configuration)) return RADIO_FAIL;
     RadioResult result = SetGlobalSettings(&configuration.global);
     if (result != RADIO_SUCCESS) return result;
@@ -237,7 +251,7 @@ int32_t Import() {
     result = ReplaceRadioConfigs(configuration.count, configuration.profiles);
     if (result != RADIO_SUCCESS) return result;
     WLAN_SyncStaticIpTable();
-    if (!ReadStaticIpTable()) return RADIO_FAIL;
+    if (!ReadStaticIpTable(*records)) return RADIO_FAIL;
     DebugPrintLine("----> [ZNAPIWLAN_ConnectAP] \r\n");
     WLAN_RebindAdapter();
     return RADIO_SUCCESS;
@@ -249,6 +263,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ExportConfig(void) {
     ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     return Export();
 }
 
@@ -256,5 +271,6 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ImportConfig(void) {
     ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     return Import();
 }

@@ -133,6 +133,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ConnectAP(const ZNWCHAR* ssid, const ZN
     ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     // Every call past the gate uses up a client number, one that fails included.
     const int32_t clientNumber = AdvanceClientNameCounter();
     if (ssid == NULL) return RADIO_FAIL;
@@ -157,6 +158,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_AddConfig(const ZNWCHAR* profileName, c
     ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     if (profileName == NULL || info == NULL) return RADIO_FAIL;
     char narrowName[kNameBytes];
     char narrowSsid[kNameBytes];

@@ -4,7 +4,6 @@
 #include "ZN_WLanAPI.h"
 #include "api/export_call.h"
 #include "api/module_gate.h"
-#include "common/compile_check.h"
 #include "common/interface_text.h"
 #include "common/wide_name.h"
 #include "platform/platform.h"
@@ -31,6 +30,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ActiveConfig(const ZNWCHAR* profileName
     ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     if (profileName == NULL) return RADIO_FAIL;
     char narrow[kNameBytes];
     // The pause is taken for every name, one that names no profile included.
@@ -59,10 +59,14 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_ActiveConfig(const ZNWCHAR* profileName
     return RADIO_SUCCESS;
 }
 
+// The readers of the list hold the same lock as its writers: a deletion moves every later
+// profile down key by key, and a list read half-way through it shows a blank name, one name
+// twice or a profile missing.
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentConfig(int32_t* index, ZNWCHAR* profileName) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     if (profileName == NULL) return RADIO_FAIL;
     char narrow[kNameBytes] = {};
     const RadioResult result = GetActiveRadioConfig(index, narrow);
@@ -72,20 +76,24 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetCurrentConfig(int32_t* index, ZNWCHA
 }
 
 extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_GetAllConfigName(int32_t* count, ConfigNameList* names) {
-    ExportCall call;
+    ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     if (count == NULL) return RADIO_FAIL;
-    ZNWLAN_COMPILE_CHECK(sizeof(RadioConfig) * 20 < 16 * 1024, profile_list_fits_the_stack);
-    RadioConfig profiles[20];
-    std::memset(profiles, 0, sizeof profiles);
     int32_t listed = 0;
-    ListRadioConfigs(profiles, &listed);
-    // A caller may ask for the count alone: a list is needed only for names to write.
+    GetRadioConfigCount(&listed);  // 0 when the count cannot be read
+    // The list may be left out only when there is no name to write into it.
     if (listed > 0 && names == NULL) return RADIO_FAIL;
     *count = listed;
-    for (int32_t i = 0; i < listed && i < 20; ++i)
-        NarrowToInterface(profiles[i].ConfigName, names->names[i], kNameUnits);
+    // One profile at a time, read as the whole list would be (a value that cannot be read
+    // leaves its field zero): the names are all that is kept of each.
+    RadioConfig profile;
+    for (int32_t i = 0; i < listed; ++i) {
+        std::memset(&profile, 0, sizeof profile);
+        ReadRadioConfig(i + 1, &profile);
+        NarrowToInterface(profile.ConfigName, names->names[i], kNameUnits);
+    }
     return RADIO_SUCCESS;
 }
 
@@ -93,6 +101,7 @@ extern "C" int32_t ZNWLAN_CALL ZNAPIWLAN_DeleteConfig(const ZNWCHAR* profileName
     ProfileChangeCall call;
     if (!call.deviceReady()) return RADIO_FAIL;
     if (!ModuleGateOpen()) return MODULE_NOT_SUPPORTED;
+    if (!call.lockProfiles()) return RADIO_FAIL;
     if (profileName == NULL) return RADIO_FAIL;
     char narrow[kNameBytes];
     if (!NarrowName(profileName, narrow)) return RADIO_BAD_NAME;

@@ -211,13 +211,20 @@ void ClearStaticIpTable() {
 }
 void RestoreStaticIpTable(const StaticIpTable& entries) {
     SectionLock lock(tableSection);
-    StaticIpTable synchronised;
-    std::memcpy(synchronised, table, sizeof table);
     const int count = StaticCount();
+    // Each entry's key is that of the first synchronised profile of its name, found before the
+    // table takes the backup's entries. An entry without a name (the zero records after the
+    // last one) names no profile.
+    int keyOf[kStaticIpEntries];
     for (int i = 0; i < kStaticIpEntries; ++i) {
-        table[i] = entries[i];
-        if (i < count && SameName(synchronised[i].Profilename, entries[i].Profilename)) WriteStaticKey(i + 1, entries[i]);
+        keyOf[i] = 0;
+        if (entries[i].Profilename[0] == 0) continue;
+        for (int j = 0; j < count && keyOf[i] == 0; ++j)
+            if (SameName(table[j].Profilename, entries[i].Profilename)) keyOf[i] = j + 1;
     }
+    std::memcpy(table, entries, sizeof table);
+    for (int i = 0; i < kStaticIpEntries; ++i)
+        if (keyOf[i] != 0) WriteStaticKey(keyOf[i], entries[i]);
 }
 void ResetStaticIpTableForLoad() { ClearStaticIpTable(); }
 

@@ -57,10 +57,10 @@ bool WLAN_SaveStaticIpConfig(const StaticIpConfig& entry);
 // The whole table, as the backup files read and write it.
 void CopyStaticIpTable(StaticIpTable& copy);
 void ClearStaticIpTable();
-// The table of a backup, position by position. An entry goes to its key only when it names the
-// profile at its position, as the synchronisation left the table: an entry of another name
-// would take that profile's static setting. The table holds them all until the next
-// synchronisation.
+// The table of a backup, position by position, which it holds until the next synchronisation.
+// Each entry goes to the key of the first profile of its name in the table as the
+// synchronisation left it, wherever that profile stands (a backup taken before the list was
+// renumbered); an entry whose name no profile has goes to no key.
 void RestoreStaticIpTable(const StaticIpTable& entries);
 void ResetStaticIpTableForLoad();
 

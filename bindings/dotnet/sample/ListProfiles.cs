@@ -1,5 +1,5 @@
 // ListProfiles.cs: the profiles of the handheld and its wireless power setting, through the
-// ZN_WLanAPI.Interop assembly (mcs -r:ZN_WLanAPI.Interop.dll ListProfiles.cs).
+// ZN_WLanAPI.Interop assembly (docs/host-library.md: mcs -pkg:ZN_WLanAPI.Interop ListProfiles.cs).
 using System;
 using ZN_WLanAPI;
 

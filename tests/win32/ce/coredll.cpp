@@ -14,7 +14,9 @@
 // - RegDeleteKeyW deletes the key with all its subkeys;
 // - NKDbgPrintfW formats as the kernel's printf does and writes the line to the debug
 //   output, where the tests' debug capture reads it. The device's buffer holds fewer than
-//   128 units: a longer line ends the test program, loudly.
+//   128 units: a longer line ends the test program, loudly;
+// - GetProcAddressW takes a wide name (or an ordinal in the low-order word);
+// - CreateProcessW takes the image and the arguments apart, and no start-up information.
 //
 // Only for the tests: never shipped, never installed.
 #include <cstdarg>
@@ -107,6 +109,29 @@ LONG WINAPI DeviceRegCreateKeyExW(HKEY key, LPCWSTR subkey, DWORD reserved, LPWS
 LONG WINAPI DeviceRegDeleteKeyW(HKEY key, LPCWSTR subkey) {
     if (subkey == nullptr) return ERROR_INVALID_PARAMETER;
     return ::RegDeleteTreeW(key, subkey);
+}
+
+FARPROC WINAPI DeviceGetProcAddressW(HMODULE module, LPCWSTR name) {
+    const ULONG_PTR word = reinterpret_cast<ULONG_PTR>(name);
+    if (word >> 16 == 0) return ::GetProcAddress(module, reinterpret_cast<LPCSTR>(word));
+    std::string narrow;
+    for (; *name != 0; ++name) {
+        if (*name > 0x7F) return nullptr;  // export names are ASCII
+        narrow += char(*name);
+    }
+    return ::GetProcAddress(module, narrow.c_str());
+}
+
+// CE's command line is the arguments alone; the desktop's starts with the program's name.
+BOOL WINAPI DeviceCreateProcessW(LPCWSTR image, LPCWSTR arguments, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                                 BOOL, DWORD flags, LPVOID, LPWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION information) {
+    const std::wstring program = DesktopPath(image);
+    std::wstring line = L"\"" + program + L"\"";
+    if (arguments != nullptr && *arguments != 0) line += L" " + std::wstring(arguments);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    return ::CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup,
+                            information);
 }
 
 void __cdecl DeviceNKDbgPrintfW(LPCWSTR format, ...) {

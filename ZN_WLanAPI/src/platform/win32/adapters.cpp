@@ -5,7 +5,9 @@
 #include "platform/platform.h"
 #include "platform/win32/windows_api.h"
 
+#ifndef ZNWLAN_OWN_CE_DECLARATIONS
 #include <iphlpapi.h>
+#endif
 
 namespace platform {
 namespace {

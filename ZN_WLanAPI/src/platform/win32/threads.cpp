@@ -19,20 +19,24 @@ const long kPooledSections = 8;
 CriticalSectionObject pool[kPooledSections];
 volatile LONG sectionsTaken = 0;
 
+// Windows CE declares the Interlocked functions over LPLONG, the desktop over volatile LONG*;
+// a plain LONG* is what both take. The value is still read and changed through them alone.
+LONG* Addend(volatile LONG* value) { return const_cast<LONG*>(value); }
+
 }  // namespace
 
-SharedLong AtomicIncrement(volatile SharedLong* value) { return ::InterlockedIncrement(value); }
+SharedLong AtomicIncrement(volatile SharedLong* value) { return ::InterlockedIncrement(Addend(value)); }
 
 SharedLong AtomicExchange(volatile SharedLong* value, SharedLong newValue) {
-    return ::InterlockedExchange(value, newValue);
+    return ::InterlockedExchange(Addend(value), newValue);
 }
 
 SharedLong AtomicCompareExchange(volatile SharedLong* value, SharedLong newValue, SharedLong expected) {
-    return ::InterlockedCompareExchange(value, newValue, expected);
+    return ::InterlockedCompareExchange(Addend(value), newValue, expected);
 }
 
 CriticalSection NewCriticalSection() {
-    const LONG index = ::InterlockedIncrement(&sectionsTaken) - 1;
+    const LONG index = ::InterlockedIncrement(Addend(&sectionsTaken)) - 1;
     if (index >= kPooledSections) return &pool[kPooledSections - 1];
     ::InitializeCriticalSection(&pool[index].section);
     return &pool[index];

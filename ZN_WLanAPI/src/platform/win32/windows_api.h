@@ -7,10 +7,15 @@
 //   ANSI function, no current folder (every path is absolute), and the calls CE has in place
 //   of MoveFileExW, RegDeleteTreeW and OutputDebugStringW.
 //
-// The SDK's headers map RegOpenKey, RegQueryValue and their kin to their ANSI or wide forms by
-// macro, which would rename the seam's own functions of the same names; the seam calls the
-// wide *Ex forms explicitly, so the macros go.
+// The device's build has its SDK (UNDER_CE) and takes the SDK's headers. Our builds of the CE
+// flavour have none and take CE's declarations as we wrote them (ce_declarations.h), not the
+// desktop's, so that a call that CE declares otherwise does not compile.
 #pragma once
+
+#if defined(_WIN32_WCE) && !defined(UNDER_CE)
+#define ZNWLAN_OWN_CE_DECLARATIONS
+#include "platform/win32/ce_declarations.h"
+#else
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -20,6 +25,9 @@
 #endif
 #include <windows.h>
 
+// The SDK's headers map RegOpenKey, RegQueryValue and their kin to their ANSI or wide forms
+// by macro, which would rename the seam's own functions of the same names; the seam calls
+// the wide *Ex forms explicitly, so the macros go.
 #undef RegOpenKey
 #undef RegCreateKey
 #undef RegQueryValue
@@ -27,15 +35,14 @@
 #undef RegDeleteValue
 #undef RegDeleteKey
 
+// The kernel debug print: the device's SDK declares it in dbgapi.h.
+#if defined(UNDER_CE)
+#include <dbgapi.h>
+#endif
+
+#endif
+
 #include "common/compile_check.h"
 
 // Wide text at the seam is wchar_t, which on Windows is the API's own 16-bit UTF-16 unit.
 ZNWLAN_COMPILE_CHECK(sizeof(wchar_t) == 2, wide_text_is_16_bit_on_windows);
-
-// The kernel debug print: the device's SDK declares it in dbgapi.h; our cross builds of the
-// CE flavour (desktop headers, no UNDER_CE) declare it here as the reference gives it.
-#if defined(UNDER_CE)
-#include <dbgapi.h>
-#elif defined(_WIN32_WCE)
-extern "C" void __cdecl NKDbgPrintfW(LPCWSTR format, ...);
-#endif

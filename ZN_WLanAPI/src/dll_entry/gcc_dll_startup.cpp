@@ -4,11 +4,9 @@
 // make the static objects before DllMain sees the process attach, and destroy them, in the
 // reverse order, after it has seen the detach. Visual C++ builds for the device use their
 // own run-time's start-up instead (_DllMainCRTStartup) and leave this file out.
-#include <cstdlib>
+#include <cstddef>
 
-#include "platform/win32/windows_api.h"
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+#include "dll_entry/dll_main.h"
 
 typedef void (*StaticFunction)();
 
@@ -43,14 +41,9 @@ extern "C" int atexit(StaticFunction function) {
     return 0;
 }
 
-// A class with a virtual destructor has a deleting destructor in its table, which names
-// operator delete; the library allocates nothing with new, so this is never reached with
-// anything but null.
-void operator delete(void* block) throw() { std::free(block); }
-
-extern "C" BOOL WINAPI ZnWlanGccDllStartup(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+extern "C" BOOL WINAPI ZnWlanGccDllStartup(DllModule module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) MakeStaticObjects();
-    const BOOL result = DllMain(instance, reason, reserved);
+    const BOOL result = DllMain(module, reason, reserved);
     if (reason == DLL_PROCESS_DETACH || (reason == DLL_PROCESS_ATTACH && !result)) DestroyStaticObjects();
     return result;
 }

@@ -3,14 +3,13 @@
 // C run-time's own start-up calls it once the library's static objects are made (see
 // gcc_dll_startup.cpp for the Windows CE flavour built with GCC).
 #include "api/app_shell.h"
-#include "platform/platform.h"
-#include "platform/win32/windows_api.h"
+#include "dll_entry/dll_main.h"
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(DllModule module, DWORD reason, LPVOID) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         // The library keeps nothing per thread.
-        ::DisableThreadLibraryCalls(instance);
+        ::DisableThreadLibraryCalls(static_cast<HMODULE>(module));
         znwlan::WlanDllAppStartup();
         break;
     case DLL_PROCESS_DETACH:
@@ -21,12 +20,3 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     }
     return TRUE;
 }
-
-namespace platform {
-
-// Windows keeps the registry itself: every export finds the device there, and nothing waits
-// for its end.
-bool ExportStarted() { return true; }
-void ExportFinished() {}
-
-}  // namespace platform
