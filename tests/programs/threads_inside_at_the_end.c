@@ -1,5 +1,6 @@
 /* threads_inside_at_the_end.c: a program whose threads are inside the library as it ends.
- * It starts POLLERS threads that call ZNAPIWLAN_GetPower without pause, adds the profiles
+ * It starts POLLERS threads that call ZNAPIWLAN_GetPower and ZNAPIWLAN_GetCurrentAPInfo
+ * without pause, adds the profiles
  * Confirmed0 to Confirmed9, printing "N RESULT" for each as its export returns, and then
  * returns from main with the pollers still calling ("return") or waits to be killed ("wait").
  * The device is the one ZN_WLAN_DEVICE names. */
@@ -15,7 +16,9 @@ static void* Poll(void* unused) {
     (void)unused;
     for (;;) {
         uint32_t power = 0;
+        CurrentApInfo ap;
         ZNAPIWLAN_GetPower(&power);
+        ZNAPIWLAN_GetCurrentAPInfo(&ap);
     }
     return NULL;
 }
