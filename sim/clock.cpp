@@ -13,6 +13,12 @@ void EraseOne(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
+Clock::Clock() {
+    TakeAcrossFork(this, [this] { threads_->mutex.lock(); }, [this] { threads_->mutex.unlock(); });
+}
+
+Clock::~Clock() { StopTakingAcrossFork(this); }
+
 uint64_t Clock::now() const {
     std::lock_guard<std::mutex> lock(threads_->mutex);
     return now_;

@@ -31,6 +31,13 @@ class Clock {
 public:
     using Action = std::function<void()>;
 
+    // A fork waits for the clock's lock, held only for a step, so that the child has the
+    // clock's time and schedule whole.
+    Clock();
+    ~Clock();
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+
     uint64_t now() const;                   // milliseconds since the device started
     // Where a device brought back from a folder left its clock; only while nobody sleeps.
     void resumeAt(uint64_t milliseconds);

@@ -40,8 +40,9 @@ public:
     // The device's kernel makes every platform call one step that no other thread's call
     // interleaves with: each call into the seam holds this lock for its length, and so do
     // the actions that fall due on the clock (the supplicant's changes). Free in a forked
-    // child, whose only thread is the one that forked.
-    ForkFreshMutex kernel;
+    // child, whose only thread is the one that forked; a fork waits for the step in hand, so
+    // that the child has the device whole.
+    ForkFreshMutex kernel{ForkFreshMutex::OneStep};
 
     Registry registry;
     RadioDriver radio;      // "SSI1:"

@@ -8,9 +8,15 @@
 namespace sim {
 namespace {
 
+struct Taken {
+    const void* key;
+    std::function<void()> take, give;
+};
+
 struct Renewals {
-    std::mutex mutex;  // held across a fork, so that the child finds the list whole
+    std::mutex mutex;  // held across a fork, so that the child finds the lists whole
     std::map<const void*, std::function<void()>> byKey;
+    std::vector<Taken> taken;  // in the order they were made
     std::vector<const void*> parentsObjects;
 };
 
@@ -19,11 +25,20 @@ struct Renewals {
 Renewals& All() {
     static Renewals* all = [] {
         auto* made = new Renewals;
-        ::pthread_atfork([] { All().mutex.lock(); }, [] { All().mutex.unlock(); },
-                         [] {
-                             for (auto& renewal : All().byKey) renewal.second();
-                             All().mutex.unlock();
-                         });
+        ::pthread_atfork(
+            [] {
+                All().mutex.lock();
+                for (const Taken& lock : All().taken) lock.take();
+            },
+            [] {
+                for (auto lock = All().taken.rbegin(); lock != All().taken.rend(); ++lock) lock->give();
+                All().mutex.unlock();
+            },
+            // The locks taken for the fork are the parent's objects: the child's are new.
+            [] {
+                for (auto& renewal : All().byKey) renewal.second();
+                All().mutex.unlock();
+            });
         return made;
     }();
     return *all;
@@ -35,6 +50,22 @@ void RenewInForkedChild(const void* key, std::function<void()> renew) {
     Renewals& all = All();
     std::lock_guard<std::mutex> lock(all.mutex);
     all.byKey[key] = std::move(renew);
+}
+
+void TakeAcrossFork(const void* key, std::function<void()> take, std::function<void()> give) {
+    Renewals& all = All();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    all.taken.push_back({key, std::move(take), std::move(give)});
+}
+
+void StopTakingAcrossFork(const void* key) {
+    Renewals& all = All();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    for (auto taken = all.taken.begin(); taken != all.taken.end(); ++taken)
+        if (taken->key == key) {
+            all.taken.erase(taken);
+            return;
+        }
 }
 
 // Only in the child, as its renewals run, under the list's lock.

@@ -22,6 +22,12 @@ void StopRenewing(const void* key);
 // of the child, so that it is not taken for memory lost.
 void KeepParentsObject(const void* object);
 
+// A lock that threads hold only for one step (the device's kernel): a fork takes it first, in
+// the order the locks were made, so that the child finds whole what it guards, and gives it
+// back in the parent after. It must not be held while waiting for anything else.
+void TakeAcrossFork(const void* key, std::function<void()> take, std::function<void()> give);
+void StopTakingAcrossFork(const void* key);
+
 // An object of T that a forked child has afresh (T made anew); the parent's is left as it
 // was, unused by the child. What the parent's other threads held of it is gone with them.
 template <class T>
@@ -49,9 +55,18 @@ private:
     T* object_;
 };
 
-// A mutex that a forked child has free, whoever held it in the parent.
+// A mutex that a forked child has free, whoever held it in the parent. OneStep: a mutex held
+// only for one step, which a fork takes first (TakeAcrossFork).
 class ForkFreshMutex {
 public:
+    enum Kind { Any, OneStep };
+    explicit ForkFreshMutex(Kind kind = Any) {
+        if (kind == OneStep) TakeAcrossFork(this, [this] { lock(); }, [this] { unlock(); });
+    }
+    ~ForkFreshMutex() { StopTakingAcrossFork(this); }
+    ForkFreshMutex(const ForkFreshMutex&) = delete;
+    ForkFreshMutex& operator=(const ForkFreshMutex&) = delete;
+
     void lock() { mutex_->lock(); }
     void unlock() { mutex_->unlock(); }
     bool try_lock() { return mutex_->try_lock(); }

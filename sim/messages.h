@@ -40,7 +40,7 @@ public:
     uint64_t peeks = 0;
 
 private:
-    mutable ForkFreshMutex mutex_;
+    mutable ForkFreshMutex mutex_{ForkFreshMutex::OneStep};
     std::map<std::thread::id, std::deque<Message>> queues_;
     std::map<void*, Procedure> procedures_;
 };

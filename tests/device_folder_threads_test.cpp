@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -133,11 +134,14 @@ TEST(FolderThreads, AddsAndDeletesBesidePollersAllSucceed) {
 
 // A thread of the parent holds something of the library's as the program forks. In the child
 // that thread does not exist: what it held is free there (or, across programs, is waited for
-// until the parent lets it go, as any program waits).
+// until the parent lets it go, as any program waits). What is held only for one step (a
+// platform call in the device's kernel) the fork waits for, so that the child finds the
+// device whole.
 struct HeldAtFork {
     const char* what;
     std::function<void()> take, give;  // on the parent's holding thread
     std::function<bool()> inChild;     // must end, and say true
+    bool oneStep = false;              // given back by the holder alone, soon
 };
 
 // Holds what a case takes on a thread of its own, from construction until let go.
@@ -162,6 +166,12 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         taken_ = true;
         changed_.notify_all();
+        if (held_.oneStep) {
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the step's length
+            held_.give();
+            return;
+        }
         changed_.wait(lock, [&] { return letGo_; });
         held_.give();
     }
@@ -194,7 +204,8 @@ TEST(FolderThreads, AChildForkedWhileAThreadHoldsALockOfTheLibraryGoesOn) {
              sim::SetCurrent(&inMemory);
              uint32_t power = 0;
              return ZNAPIWLAN_GetPower(&power) == 1;
-         }},
+         },
+         true},
         {"the folder, in an export's span", [&] { ASSERT_TRUE(folder->enter(nullptr)); },
          [&] { ASSERT_TRUE(folder->leave(nullptr)); },
          [&] { return folder->enter(nullptr) && folder->leave(nullptr); }},
