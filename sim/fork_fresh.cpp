@@ -20,6 +20,13 @@ struct Renewals {
     std::vector<const void*> parentsObjects;
 };
 
+Renewals& All();
+
+void GiveBack() {
+    for (auto lock = All().taken.rbegin(); lock != All().taken.rend(); ++lock) lock->give();
+    All().mutex.unlock();
+}
+
 // Never destroyed: objects are made and unmade by the destructors of other static objects,
 // in whatever order the program ends.
 Renewals& All() {
@@ -30,12 +37,12 @@ Renewals& All() {
                 All().mutex.lock();
                 for (const Taken& lock : All().taken) lock.take();
             },
+            [] { GiveBack(); },
+            // The forking thread took those locks, and goes on in the child: it gives them back
+            // there too, before the child's objects are made anew.
             [] {
-                for (auto lock = All().taken.rbegin(); lock != All().taken.rend(); ++lock) lock->give();
-                All().mutex.unlock();
-            },
-            // The locks taken for the fork are the parent's objects: the child's are new.
-            [] {
+                GiveBack();
+                All().mutex.lock();
                 for (auto& renewal : All().byKey) renewal.second();
                 All().mutex.unlock();
             });

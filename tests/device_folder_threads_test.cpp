@@ -170,10 +170,11 @@ private:
             lock.unlock();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the step's length
             held_.give();
-            return;
+            lock.lock();
         }
         changed_.wait(lock, [&] { return letGo_; });
-        held_.give();
+        lock.unlock();
+        if (!held_.oneStep) held_.give();
     }
     const HeldAtFork& held_;
     std::mutex mutex_;
