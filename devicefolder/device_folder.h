@@ -33,7 +33,7 @@ namespace devicefolder {
 // milliseconds, 10 s when unset or not a number; 0 does not wait at all.
 std::chrono::milliseconds BusyTimeout();
 
-class DeviceFolder : private FolderHold::Folder {
+class DeviceFolder final : private FolderHold::Folder {
 public:
     // A handheld as it comes before the library first runs, written into dir (made 0700, with
     // every missing folder above it, when missing). Refused when dir already holds a device.
