@@ -1,8 +1,13 @@
 // What sharing a device folder costs one export: the folder's lock and the look at whether
 // another program saved, and, when one did, catching up with its registry.reg and
 // runtime.json. Measured on GetPower, whose own work is one registry read, on a folder with
-// 20 profiles, beside the same export on a handheld in memory.
+// 20 profiles, beside the same export on a handheld in memory and beside the floor of any
+// such sharing: the folder's lock, an lstat of each of its three files, the unlock.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "devicefolder/device_folder.h"
 #include "devicefolder/device_host.h"
@@ -48,6 +53,24 @@ void BM_GetPowerInMemory(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GetPower());
 }
 
+void BM_FloorLockLookUnlock(benchmark::State& state) {
+    TwentyProfileFolder shared;
+    const std::filesystem::path dir = shared.temp / "handheld";
+    const std::string files[] = {(dir / "registry.reg").string(), (dir / "runtime.json").string(),
+                                 (dir / "device.json").string()};
+    const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Require(folder >= 0, "opening the folder");
+    for (auto _ : state) {
+        ::flock(folder, LOCK_EX);
+        for (const std::string& file : files) {
+            struct stat info {};
+            benchmark::DoNotOptimize(::lstat(file.c_str(), &info));
+        }
+        ::flock(folder, LOCK_UN);
+    }
+    ::close(folder);
+}
+
 void BM_GetPowerOnAFolderNobodyElseChanged(benchmark::State& state) {
     TwentyProfileFolder shared;
     for (auto _ : state) benchmark::DoNotOptimize(GetPower());
@@ -73,6 +96,7 @@ void BM_GetPowerOnAFolderAnotherProgramChanged(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GetPowerInMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorLockLookUnlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetPowerOnAFolderNobodyElseChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetPowerOnAFolderAnotherProgramChanged)->Unit(benchmark::kMicrosecond);
 

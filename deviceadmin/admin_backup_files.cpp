@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "deviceadmin/admin_records.h"
+#include "devicefolder/folder_volumes.h"
 
 namespace deviceadmin {
 namespace {
@@ -69,8 +70,8 @@ StaticSetting EntryAt(const std::vector<uint8_t>& file, std::size_t at) {
 std::optional<BackupFiles> Session::readBackupFiles() const {
     std::optional<std::vector<uint8_t>> summit, staticIp;
     OnDevice(*host_, [&](sim::Device& device) {
-        summit = device.files.read("\\Nand\\ZN_summit.cfg");
-        staticIp = device.files.read("\\Nand\\ZN_staticIP.cfg");
+        summit = devicefolder::ReadVolumeFile(device, "\\Nand\\ZN_summit.cfg");
+        staticIp = devicefolder::ReadVolumeFile(device, "\\Nand\\ZN_staticIP.cfg");
     });
     if (!summit || !staticIp) return std::nullopt;
     const std::vector<uint8_t> first = Padded(*summit, layout::kSummitBytes);

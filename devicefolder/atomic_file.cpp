@@ -99,34 +99,45 @@ std::string NotAFolderOfTheUser(const struct stat& info) {
     return {};
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error) {
+int OpenFileOfTheFolder(int within, const std::filesystem::path& name, const std::filesystem::path& shownAs,
+                        uint64_t* size, std::string* error) {
     // O_NONBLOCK: a fifo planted in the file's place opens at once and is refused below.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(within, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
-        if (code == ELOOP) return Fail(file, "a link, not a file of the folder: refused", 0, error);
-        if (code == ENOENT) return Fail(file, "missing", 0, error);
-        if (code == EACCES) return Fail(file, "permission denied: this user cannot read it", 0, error);
-        return Fail(file, "cannot open", code, error);
+        if (code == ELOOP) Fail(shownAs, "a link, not a file of the folder: refused", 0, error);
+        else if (code == ENOENT) Fail(shownAs, "missing", 0, error);
+        else if (code == EACCES) Fail(shownAs, "permission denied: this user cannot read it", 0, error);
+        else Fail(shownAs, "cannot open", code, error);
+        errno = code;
+        return -1;
     }
     struct stat info {};
+    std::string wrong;
     if (::fstat(fd, &info) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return Fail(file, "cannot look at it", code, error);
+        Fail(shownAs, "cannot look at it", errno, error);
+    } else if (wrong = NotAFileOfTheUser(info); !wrong.empty()) {
+        Fail(shownAs, wrong, 0, error);
+    } else if (uint64_t(info.st_size) > kLargestFolderFile) {
+        Fail(shownAs,
+             std::to_string(info.st_size) + " bytes: larger than the " + std::to_string(kLargestFolderFile >> 20) +
+                 " MiB a device folder's file may have",
+             0, error);
+    } else {
+        if (size != nullptr) *size = uint64_t(info.st_size);
+        return fd;
     }
-    if (const std::string wrong = NotAFileOfTheUser(info); !wrong.empty()) {
-        ::close(fd);
-        return Fail(file, wrong, 0, error);
-    }
-    if (uint64_t(info.st_size) > kLargestFolderFile) {
-        ::close(fd);
-        return Fail(file, std::to_string(info.st_size) + " bytes: larger than the " +
-                              std::to_string(kLargestFolderFile >> 20) + " MiB a device folder's file may have",
-                    0, error);
-    }
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+}
+
+bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error) {
+    uint64_t size = 0;
+    const int fd = OpenFileOfTheFolder(AT_FDCWD, file, file, &size, error);
+    if (fd < 0) return false;
     // One read for the whole file as its size says, and one more to see it ends there.
-    bytes.assign(std::size_t(info.st_size) + 1, 0);
+    bytes.assign(std::size_t(size) + 1, 0);
     std::size_t done = 0;
     for (;;) {
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);

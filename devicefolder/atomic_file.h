@@ -31,9 +31,15 @@ std::string NotAFolderOfTheUser(const struct stat& info);
 // file is as it was, and error names the file.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string* error);
 
-// The whole content of a regular file of this user's of at most kLargestFolderFile bytes, not
+// A regular file of this user's of at most kLargestFolderFile bytes, opened for reading, not
 // through a link, and looked at before it is read (a fifo planted in its place is refused, not
-// waited on); false with error naming the file and what is wrong with it.
+// waited on): its descriptor and size, or -1 with error naming the file (as shownAs) and what
+// is wrong with it; errno is ENOENT when there is no such file. within: the folder's
+// descriptor that name is relative to, or AT_FDCWD.
+int OpenFileOfTheFolder(int within, const std::filesystem::path& name, const std::filesystem::path& shownAs,
+                        uint64_t* size, std::string* error);
+
+// The whole content of such a file; false with error naming the file and what is wrong with it.
 bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string* error);
 
 // Makes an empty file (0600) when there is none.

@@ -1,7 +1,6 @@
 #include "devicefolder/device_folder.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,14 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "devicefolder/atomic_file.h"
 #include "devicefolder/device_world.h"
+#include "devicefolder/folder_volumes.h"
+#include "devicefolder/holder_record.h"
 #include "devicefolder/reg_file.h"
+#include "sim/fork_fresh.h"
 
 namespace devicefolder {
 namespace {
@@ -52,9 +53,6 @@ constexpr const char* kNandFolder = "Nand";
 // on within a few milliseconds of the folder being free.
 constexpr std::chrono::milliseconds kLongestPause{4};
 constexpr std::chrono::milliseconds kDefaultBusyTimeout{10000};
-// How long the overlapping spans of one program keep the folder while another program waits
-// for it: threads that call the library without pause would keep it for ever.
-constexpr std::chrono::milliseconds kTurn{20};
 // The byte of the lock file that a program waiting for the folder holds a read lock on, for
 // as long as it waits. Before the program mutexes' bytes (from 4096), past the holder's record.
 constexpr off_t kWaitingByte = 2048;
@@ -85,38 +83,6 @@ public:
 private:
     int fd_;
 };
-
-// The folders in which the calling thread has a span now: a span nested in one of them
-// joins its hold whatever the turn, since its outer span waits for it. Plain data: a
-// thread-local object with a destructor would keep the host library from unloading.
-struct ThreadSpans {
-    static constexpr int kFolders = 8;  // folders one thread has spans in at once
-    const DeviceFolder* folder[kFolders];
-    int depth[kFolders];
-};
-thread_local ThreadSpans spansOfThisThread;
-
-bool HasSpanIn(const DeviceFolder* folder) {
-    for (int i = 0; i < ThreadSpans::kFolders; ++i)
-        if (spansOfThisThread.depth[i] > 0 && spansOfThisThread.folder[i] == folder) return true;
-    return false;
-}
-
-void CountSpan(const DeviceFolder* folder, int change) {
-    ThreadSpans& spans = spansOfThisThread;
-    int free = -1;
-    for (int i = 0; i < ThreadSpans::kFolders; ++i) {
-        if (spans.depth[i] > 0 && spans.folder[i] == folder) {
-            spans.depth[i] += change;
-            return;
-        }
-        if (spans.depth[i] == 0 && free < 0) free = i;
-    }
-    if (change > 0 && free >= 0) {
-        spans.folder[free] = folder;
-        spans.depth[free] = change;
-    }
-}
 
 // The file that says who holds the folder. Looked at before it is used: a fifo or a link
 // planted in its place is refused.
@@ -155,18 +121,6 @@ bool CheckEntries(const fs::path& dir, std::string* error) {
     return CheckPrivateFolder(dir / kNandFolder, false, error);
 }
 
-uint64_t WallMilliseconds() {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
-}
-
-std::string Seconds(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", seconds);
-    return text;
-}
-
 // A folder that was not private was made by an earlier version or by hand: its files, and
 // its Nand volume, lose what group and others could do with them too. Every file the library
 // makes itself is 0600 from the start.
@@ -203,43 +157,6 @@ bool SameBesidesTheClock(RuntimeState now, const RuntimeState& saved) {
     return now == saved;
 }
 
-// ---- Processes that fork -------------------------------------------------------------
-// A child shares its parent's hold of a lock file; it must take a hold of its own, or the
-// two would not keep each other out.
-
-// Function statics: a folder may be opened while the host library is still being loaded,
-// before the globals of this file would have been made.
-struct LiveFolders {
-    std::mutex mutex;
-    std::vector<DeviceFolder*> folders;
-};
-
-// Never destroyed: a folder may be closed by the destructor of another static object (the host
-// library's device), made before or after this one.
-LiveFolders& Live() {
-    static LiveFolders* live = new LiveFolders;
-    return *live;
-}
-
-void RegisterForFork(DeviceFolder* folder) {
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-        ::pthread_atfork([] { Live().mutex.lock(); }, [] { Live().mutex.unlock(); },
-                         [] {
-                             for (DeviceFolder* live : Live().folders) live->afterFork();
-                             Live().mutex.unlock();
-                         });
-    });
-    std::lock_guard<std::mutex> lock(Live().mutex);
-    Live().folders.push_back(folder);
-}
-
-void UnregisterForFork(DeviceFolder* folder) {
-    std::lock_guard<std::mutex> lock(Live().mutex);
-    auto& folders = Live().folders;
-    folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
-}
-
 }  // namespace
 
 struct DeviceFolder::Loaded {
@@ -266,32 +183,28 @@ bool DeviceFolder::FileIdentity::operator==(const FileIdentity& other) const {
 }
 
 DeviceFolder::DeviceFolder(fs::path dir, int folderFile, int holderFile)
-    : dir_(std::move(dir)), folderFile_(folderFile), holderFile_(holderFile), busyTimeout_(BusyTimeout()) {
-    RegisterForFork(this);
+    : dir_(std::move(dir)),
+      registryPath_((dir_ / kRegistryFile).string()),
+      runtimePath_((dir_ / kRuntimeFile).string()),
+      worldPath_((dir_ / kWorldFile).string()),
+      folderFile_(folderFile),
+      holderFile_(holderFile),
+      busyTimeout_(BusyTimeout()) {
+    sim::RenewInForkedChild(this, [this] { renewInChild(); });
 }
 
 DeviceFolder::~DeviceFolder() {
-    UnregisterForFork(this);
+    sim::StopRenewing(this);
     ::close(folderFile_);
     ::close(holderFile_);
 }
 
-void DeviceFolder::afterFork() {
-    // Runs in the child, alone: no other thread holds the mutex or is inside a span.
-    new (&mutex_) std::mutex();
-    inside_ = 0;
-    waiting_ = 0;
-    held_ = false;
-    new (&released_) std::condition_variable();
-    spansOfThisThread = ThreadSpans();
-    lost_.clear();
-    // A thread of the parent may have been inside a span, or holding a lock of the device:
-    // what the device holds in memory is read again from the folder at the first span, and
-    // the device's mutexes are free in this program.
+// A child shares its parent's hold of the folder's lock (one open file description); it takes
+// a lock of its own, so that the two keep each other out as any two programs do. Whatever a
+// thread of the parent was doing with the device, the child reads the folder afresh at its
+// first span.
+void DeviceFolder::renewInChild() {
     seen_ = Identities{};
-    new (&device_->kernel) std::mutex();
-    device_->mutexes.afterFork();
-    programMutexes_->afterFork();
     const int own = OpenFolderFile(dir_);
     if (own >= 0) {
         ::dup2(own, folderFile_);
@@ -300,9 +213,10 @@ void DeviceFolder::afterFork() {
 }
 
 // The folder itself is locked, not a file in it: a file can be removed while programs hold it,
-// and the next program would lock a new one beside them. After the lock is taken, the path
-// must still name the folder that was locked.
-bool DeviceFolder::lock(std::string* error, FolderFault* fault) {
+// and the next program would lock a new one beside them.
+bool DeviceFolder::lock(bool stepAside, bool* waited, std::string* error, FolderFault* fault) {
+    // The waiting program looks again at least every kLongestPause.
+    if (stepAside) std::this_thread::sleep_for(kLongestPause + std::chrono::milliseconds(1));
     const auto started = std::chrono::steady_clock::now();
     std::chrono::milliseconds pause{1};
     std::unique_ptr<WaitingSign> waiting;
@@ -321,22 +235,23 @@ bool DeviceFolder::lock(std::string* error, FolderFault* fault) {
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, busyTimeout_ - waited));
         pause = std::min(pause * 2, kLongestPause);
     }
-    struct stat locked {}, named {};
-    if (::fstat(folderFile_, &locked) != 0 || ::stat(dir_.c_str(), &named) != 0 || locked.st_dev != named.st_dev ||
-        locked.st_ino != named.st_ino) {
-        unlock();
-        if (fault != nullptr) *fault = FolderFault::Unusable;
-        return Failed(error, dir_.string() + ": the device folder was moved or replaced while this program used it: "
-                                             "refused; start the program again on the folder you mean");
-    }
-    recordHolder();
+    if (waited != nullptr) *waited = waiting != nullptr;
     return true;
 }
 
-void DeviceFolder::unlock() {
-    ::flock(folderFile_, LOCK_UN);
-    released_.notify_all();
+// Once the folder is locked, its path must still name the folder that was locked (one moved
+// or replaced meanwhile is refused). Looked at whenever its files are not those this process
+// last saw: a folder put in its place holds other files.
+bool DeviceFolder::stillTheFolder(std::string* error) const {
+    struct stat locked {}, named {};
+    if (::fstat(folderFile_, &locked) == 0 && ::stat(dir_.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+        locked.st_ino == named.st_ino)
+        return true;
+    return Failed(error, dir_.string() + ": the device folder was moved or replaced while this program used it: "
+                                         "refused; start the program again on the folder you mean");
 }
+
+void DeviceFolder::unlock() { ::flock(folderFile_, LOCK_UN); }
 
 bool DeviceFolder::othersWaiting() const {
     struct flock probe = WaitingByteLock(F_WRLCK);
@@ -354,38 +269,26 @@ void DeviceFolder::recordHolder() {
             ::close(fresh);
         }
     }
-    char record[48];
-    const int length = std::snprintf(record, sizeof record, "%10ld %20llu\n", long(::getpid()),
-                                     static_cast<unsigned long long>(WallMilliseconds()));
-    if (::pwrite(holderFile_, record, std::size_t(length), 0) != length) return;
+    WriteHolderRecord(holderFile_, 0);
 }
 
 std::string DeviceFolder::busyMessage(std::chrono::steady_clock::duration waited) const {
-    const double waitedSeconds = std::chrono::duration<double>(waited).count();
-    std::string holder = "another program";
-    std::string held;
-    char record[48] = {};
     const int fd = ::open((dir_ / kLockFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, record, sizeof record - 1, 0) > 0) {
-        long pid = 0;
-        unsigned long long since = 0;
-        if (std::sscanf(record, "%ld %llu", &pid, &since) == 2 && pid > 0) {
-            holder = "process " + std::to_string(pid);
-            const uint64_t now = WallMilliseconds();
-            if (since <= now) held = " for " + Seconds(double(now - since) / 1000.0);
-        }
-    }
+    const bool file = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // The kernel says who holds the folder; the record, written on a change or for a waiting
+    // program, since when.
+    const std::string line =
+        BusyLine(dir_.string(), "the device folder", file ? fd : -1, 0, FlockHolder(folderFile_), waited);
     if (fd >= 0) ::close(fd);
-    return dir_.string() + ": busy: " + holder + " has held the device folder" + held + "; gave up after waiting " +
-           Seconds(waitedSeconds) + " (ZN_WLAN_BUSY_TIMEOUT sets the wait in milliseconds)";
+    return line;
 }
 
 DeviceFolder::Identities DeviceFolder::identify() const {
-    auto identity = [this](const char* name) {
+    auto identity = [](const std::string& file) {
         FileIdentity id;
         struct stat info {};
-        if (::lstat((dir_ / name).c_str(), &info) != 0) return id;
+        if (::lstat(file.c_str(), &info) != 0) return id;
         id.exists = true;
         id.device = info.st_dev;
         id.inode = info.st_ino;
@@ -393,7 +296,7 @@ DeviceFolder::Identities DeviceFolder::identify() const {
         id.modified = info.st_mtim;
         return id;
     };
-    return {identity(kRegistryFile), identity(kRuntimeFile), identity(kWorldFile)};
+    return {identity(registryPath_), identity(runtimePath_), identity(worldPath_)};
 }
 
 // Everything is read and checked before anything of the device changes.
@@ -434,7 +337,7 @@ bool DeviceFolder::load(Loaded& loaded, std::string* error) const {
 void DeviceFolder::apply(Loaded& loaded) {
     sim::Device& device = *device_;
     {
-        std::lock_guard<std::mutex> kernel(device.kernel);
+        std::lock_guard<sim::ForkFreshMutex> kernel(device.kernel);
         std::swap(device.registry.root(), loaded.registry.root());
         ApplyWorld(loaded.world, device);
         // The device's clock never goes back, whatever the folder's says.
@@ -456,18 +359,21 @@ void DeviceFolder::apply(Loaded& loaded) {
     savedState_ = loaded.state ? *loaded.state : RuntimeState{};
 }
 
-bool DeviceFolder::catchUp(std::string* error) {
+// Another program changed the folder: it holds the folder after that program.
+bool DeviceFolder::readIfChanged(std::string* error) {
     if (identify() == seen_) return true;
+    if (!stillTheFolder(error)) return false;
     Loaded loaded;
     if (!load(loaded, error)) return false;
     apply(loaded);
+    recordHolder();
     return true;
 }
 
 // runtime.json first: it names the registry.reg it goes with and keeps the state of the one
 // before, so that a program killed between the two renames leaves a pair that fits. A clock
 // that moved alone (a span giving the folder up for a sleep) is kept when the span ends.
-bool DeviceFolder::save(std::string* error, bool clockCounts) {
+bool DeviceFolder::writeChanges(std::string* error, bool clockCounts) {
     sim::Device& device = *device_;
     RuntimeFile runtime;
     std::vector<uint8_t> registryFile;
@@ -481,7 +387,7 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
                                  " MiB a device folder's file may have: the change is not kept");
     };
     {
-        std::lock_guard<std::mutex> kernel(device.kernel);
+        std::lock_guard<sim::ForkFreshMutex> kernel(device.kernel);
         // Kept until the folder is read again: no later save of this span may keep the rest.
         if (registryFull_) return tooLarge("no room for the change: it would make the file larger");
         runtime.state = CaptureRuntime(device);
@@ -504,119 +410,51 @@ bool DeviceFolder::save(std::string* error, bool clockCounts) {
     if (!WriteFileAtomically(dir_ / kRuntimeFile, Bytes(FormatRuntimeJson(runtime)), error)) return false;
     if (!registryFile.empty() && !WriteFileAtomically(dir_ / kRegistryFile, registryFile, error)) return false;
     seen_ = identify();
+    recordHolder();
     savedChanges_ = changes;
     savedDigest_ = runtime.registry;
     savedState_ = runtime.state;
     if (!registryFile.empty()) {
-        std::lock_guard<std::mutex> kernel(device.kernel);
+        std::lock_guard<sim::ForkFreshMutex> kernel(device.kernel);
         savedRegistryBytes_ = registryFile.size();
         registryGrowth_ = 0;
     }
     return true;
 }
 
-// Under mutex_, with the folder not held.
-// Whatever goes wrong after the lock is taken (memory, say), the lock goes with it.
-bool DeviceFolder::takeAndCatchUp(std::string* error, FolderFault* fault) {
-    if (!lock(error, fault)) return false;
-    bool caughtUp = false;
-    try {
-        // Nand may have been swapped for a link or a file since the last span.
-        caughtUp = CheckPrivateFolder(dir_ / kNandFolder, false, error) && catchUp(error);
-    } catch (...) {
-        unlock();
-        throw;
-    }
-    if (!caughtUp) {
-        if (fault != nullptr) *fault = FolderFault::Unusable;
-        unlock();
-        return false;
-    }
-    held_ = true;
-    heldSince_ = std::chrono::steady_clock::now();
-    return true;
+// Who holds the folder is written only when somebody may ask: as it is taken after a wait or
+// while another program waits, and as it changes (readIfChanged, writeChanges).
+bool DeviceFolder::take(bool stepAside, std::string* error, FolderFault* fault) {
+    return Guarded(dir_, error, fault, [&] {
+        bool waited = false;
+        if (!lock(stepAside, &waited, error, fault)) return false;
+        if (waited || stepAside) recordHolder();
+        return true;
+    });
 }
 
-// Under mutex_, with the folder held and no thread of this process running inside a span.
-bool DeviceFolder::release(std::string* error, bool clockCounts) {
-    bool saved = false;
-    try {
-        saved = save(error, clockCounts);
-    } catch (...) {
-        unlock();
-        held_ = false;
-        seen_ = Identities{};  // what was not saved is read again from the folder
-        throw;
-    }
-    unlock();
-    held_ = false;
+bool DeviceFolder::catchUp(std::string* error, FolderFault* fault) {
+    const bool caughtUp = Guarded(dir_, error, fault, [&] { return readIfChanged(error); });
+    if (!caughtUp && fault != nullptr) *fault = FolderFault::Unusable;
+    return caughtUp;
+}
+
+bool DeviceFolder::save(bool clockCounts, std::string* error, FolderFault* fault) {
+    bool thrown = true;
+    const bool saved = Guarded(dir_, error, fault, [&] {
+        const bool written = writeChanges(error, clockCounts);
+        thrown = false;
+        return written;
+    });
+    // Whatever a save cut short by an exception left, the folder is read again at the next span.
+    if (thrown) seen_ = Identities{};
     return saved;
 }
 
-bool DeviceFolder::enter(std::string* error, FolderFault* fault) {
-    return Guarded(dir_, error, fault, [&] {
-        std::unique_lock<std::mutex> guard(mutex_);
-        if (held_ && !HasSpanIn(this) && std::chrono::steady_clock::now() - heldSince_ > kTurn && othersWaiting()) {
-            // The turn is over: the spans inside end, the folder goes, and the waiting program,
-            // which looks again at least every kLongestPause, takes it before this one does. A
-            // hold that does not end within the busy timeout (a span that could not save before
-            // its blocking call) is joined after all, as a span would be before its turn ended.
-            if (released_.wait_for(guard, busyTimeout_, [&] { return !held_; })) {
-                guard.unlock();
-                std::this_thread::sleep_for(kLongestPause + std::chrono::milliseconds(1));
-                guard.lock();
-            }
-        }
-        if (!held_ && !takeAndCatchUp(error, fault)) return false;
-        ++inside_;
-        CountSpan(this, +1);
-        return true;
-    });
-}
-
-bool DeviceFolder::leave(std::string* error, FolderFault* fault) {
-    return Guarded(dir_, error, fault, [&] {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (inside_ == 0) return true;
-        --inside_;
-        CountSpan(this, -1);
-        if (inside_ > waiting_) return true;  // another thread of this process still runs in a span
-        if (!held_) {
-            if (inside_ > 0 || lost_.empty()) return true;
-            // The span went on without the folder: what it did is not the folder's, and the
-            // next span reads the folder again.
-            seen_ = Identities{};
-            if (fault != nullptr) *fault = lostFault_;
-            Failed(error, lost_);
-            lost_.clear();
-            return false;
-        }
-        return release(error, inside_ == 0);
-    });
-}
-
-void DeviceFolder::blockingCall(const std::function<void()>& wait) {
-    std::string ignored;
-    const bool inSpan = Guarded(dir_, &ignored, nullptr, [&] {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (inside_ == 0) return false;
-        ++waiting_;
-        // A save that fails keeps the folder held: the span's leave tries again and says why.
-        if (held_ && waiting_ == inside_ && save(nullptr, false)) {
-            unlock();
-            held_ = false;
-        }
-        return true;
-    });
-    wait();
-    if (!inSpan) return;
-    Guarded(dir_, &lost_, &lostFault_, [&] {
-        std::lock_guard<std::mutex> guard(mutex_);
-        --waiting_;
-        if (!held_ && lost_.empty()) takeAndCatchUp(&lost_, &lostFault_);
-        return true;
-    });
-}
+bool DeviceFolder::enter(std::string* error, FolderFault* fault) { return hold_.enter(error, fault); }
+bool DeviceFolder::leave(std::string* error, FolderFault* fault) { return hold_.leave(error, fault); }
+void DeviceFolder::blockingCall(const std::function<void()>& wait) { hold_.blockingCall(wait); }
+void DeviceFolder::close() { hold_.close(); }
 
 std::unique_ptr<DeviceFolder> DeviceFolder::Locked(const fs::path& dir, std::string* error, FolderFault* fault) {
     if (!CheckEntries(dir, error)) return nullptr;
@@ -628,7 +466,12 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Locked(const fs::path& dir, std::str
         return nullptr;
     }
     std::unique_ptr<DeviceFolder> folder(new DeviceFolder(dir, folderFile, holderFile));
-    if (!folder->lock(error, fault)) return nullptr;
+    if (!folder->lock(false, nullptr, error, fault)) return nullptr;
+    if (!folder->stillTheFolder(error)) {
+        folder->unlock();
+        return nullptr;
+    }
+    folder->recordHolder();
     return folder;
 }
 
@@ -663,7 +506,8 @@ std::unique_ptr<DeviceFolder> DeviceFolder::Open(const fs::path& dir, std::strin
             folder->unlock();
             return nullptr;
         }
-        folder->device_ = std::make_unique<sim::Device>(sim::Device::Start::DefaultHandheld, dir);
+        folder->device_ = std::make_unique<sim::Device>(
+            sim::Device::Start::DefaultHandheld, std::make_unique<FolderVolumes>(dir, std::vector<std::string>{kNandFolder}));
         folder->apply(loaded);
         folder->device_->debugSink = [log = dir / kDebugLog](const std::string& line) { AppendLine(log, line); };
         // A change the next program could not read back is refused as the registry refuses it.

@@ -15,15 +15,14 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "devicefolder/folder_fault.h"
+#include "devicefolder/folder_hold.h"
 #include "devicefolder/program_mutexes.h"
 #include "devicefolder/runtime_state.h"
 #include "sim/device.h"
@@ -34,7 +33,7 @@ namespace devicefolder {
 // milliseconds, 10 s when unset or not a number; 0 does not wait at all.
 std::chrono::milliseconds BusyTimeout();
 
-class DeviceFolder {
+class DeviceFolder final : private FolderHold::Folder {
 public:
     // A handheld as it comes before the library first runs, written into dir (made 0700, with
     // every missing folder above it, when missing). Refused when dir already holds a device.
@@ -53,28 +52,25 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     sim::Device& device() { return *device_; }
 
-    // The span of one export: the folder's lock is taken and the device catches up with what
-    // other programs saved since this one last read the folder; as the span ends the changes
-    // are saved and the lock goes. Spans of one process that nest (a window procedure calling
-    // the library during a reconnect) or overlap (several threads) share one hold of the lock,
-    // for a turn: a hold older than that, while another program waits for the folder, takes
-    // no new span of another thread until the spans inside have ended and the other program
-    // has had the folder.
+    // The span of one export: the program's turn and the folder's lock are taken, the device
+    // catches up with what other programs saved since this one last read the folder, and as
+    // the span ends its changes are saved and both go (devicefolder/folder_hold.h). A span
+    // nested in another of its thread's is inside that span's turn.
     // enter false: the folder cannot be used now (error says why); the span is not entered.
     // leave false: the changes could not be saved (error says why); the next span tries again.
     bool enter(std::string* error, FolderFault* fault = nullptr);
     bool leave(std::string* error, FolderFault* fault = nullptr);
 
     // The folder's lock is the handheld's kernel: a blocking call (a sleep, a wait for a lock of
-    // the device's) lets every other program run. So wait runs with the folder given up, once
-    // no other thread of this process is running inside a span: what changed is saved first,
-    // and what others saved meanwhile is caught up with after. Every blocking call of a span
-    // goes through here. When the folder cannot be taken back within the busy timeout, the span
-    // goes on without it and its leave fails with the reason; its changes are not kept.
+    // the device's) lets every other thread and program run. So wait runs with the turn and
+    // the folder given up, once what changed is saved; what others saved meanwhile is caught
+    // up with after. Every blocking call of a span goes through here. When the folder cannot
+    // be taken back within the busy timeout, the span goes on without it and its leave fails
+    // with the reason; its changes are not kept.
     void blockingCall(const std::function<void()>& wait);
 
-    // For a process that forks: the child takes its own hold of the lock file.
-    void afterFork();
+    // The program ends: waits for the spans inside to end; every span after that is refused.
+    void close();
 
 private:
     struct FileIdentity {
@@ -98,35 +94,40 @@ private:
     static std::unique_ptr<DeviceFolder> Locked(const std::filesystem::path& dir, std::string* error, FolderFault* fault);
     // Whether registry.reg has room for a value of about this many bytes (under the kernel).
     bool makeRoom(std::size_t bytes);
-    bool lock(std::string* error, FolderFault* fault);
+    // stepAside: let a program that waited as this one let the folder go last take it first.
+    // waited: whether another program held it.
+    bool lock(bool stepAside, bool* waited, std::string* error, FolderFault* fault);
+    bool stillTheFolder(std::string* error) const;
     void unlock();
     // Whether another program waits for the folder now (it says so in the lock file).
     bool othersWaiting() const;
     void recordHolder();
     std::string busyMessage(std::chrono::steady_clock::duration waited) const;
-    bool takeAndCatchUp(std::string* error, FolderFault* fault);
-    bool release(std::string* error, bool clockCounts);
     bool load(Loaded& loaded, std::string* error) const;
     void apply(Loaded& loaded);
-    bool catchUp(std::string* error);
-    bool save(std::string* error, bool clockCounts);
+    bool readIfChanged(std::string* error);
+    bool writeChanges(std::string* error, bool clockCounts);
     Identities identify() const;
+    // In a forked child: a lock of its own on the folder, whose files it reads afresh.
+    void renewInChild();
+
+    // What the hold asks of the folder.
+    bool take(bool stepAside, std::string* error, FolderFault* fault) override;
+    void letGo() override { unlock(); }
+    bool othersWait() override { return othersWaiting(); }
+    bool catchUp(std::string* error, FolderFault* fault) override;
+    bool save(bool clockCounts, std::string* error, FolderFault* fault) override;
+    void forget() override { seen_ = Identities{}; }
 
     std::filesystem::path dir_;
+    const std::string registryPath_, runtimePath_, worldPath_;  // looked at by every span
     // Before the device, whose mutexes call into it until the device goes.
     std::unique_ptr<ProgramMutexes> programMutexes_;
     std::unique_ptr<sim::Device> device_;
     int folderFile_;  // the folder itself, which is locked
     int holderFile_;  // lock: who holds it
     std::chrono::milliseconds busyTimeout_;
-    std::mutex mutex_;  // guards what follows, and the lock's hold
-    int inside_ = 0;    // spans of this process entered and not left
-    int waiting_ = 0;   // of those, in a blocking call
-    bool held_ = false;
-    std::chrono::steady_clock::time_point heldSince_;
-    std::condition_variable released_;  // the hold went
-    std::string lost_;  // why a span could not take the folder back after a blocking call
-    FolderFault lostFault_ = FolderFault::None;
+    FolderHold hold_{*this};
     uint64_t savedRegistryBytes_ = 0;  // the size of registry.reg as last read or written
     uint64_t registryGrowth_ = 0;      // at most what the sets since have added to it (under the kernel)
     bool registryFull_ = false;        // a set was refused for want of room (under the kernel)

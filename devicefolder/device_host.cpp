@@ -6,6 +6,14 @@ namespace devicefolder {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The export starting on this thread found the folder unusable as it waited for a lock before
+// its span (deviceForExport): its span fails at once, the fault told once, not waited for twice.
+thread_local bool folderRefusedToThisExport = false;
+
+}  // namespace
+
 DeviceHost::DeviceHost(fs::path folder) : dir_(std::move(folder)) {
     if (dir_.empty()) builtIn_ = std::make_unique<sim::Device>();
 }
@@ -25,7 +33,7 @@ bool DeviceHost::open(std::string* error, FolderFault* fault) {
 
 DeviceFolder* DeviceHost::openFolder(std::string* error, FolderFault* fault) {
     if (DeviceFolder* folder = folder_.load()) return folder;
-    std::lock_guard<std::mutex> lock(opening_);
+    std::lock_guard<sim::ForkFreshMutex> lock(opening_);
     if (!owned_) {
         owned_ = DeviceFolder::Open(dir_, error, fault);
         if (!owned_) return nullptr;
@@ -35,24 +43,24 @@ DeviceFolder* DeviceHost::openFolder(std::string* error, FolderFault* fault) {
 }
 
 std::string DeviceHost::readFault() const {
-    std::lock_guard<std::mutex> lock(faults_);
+    std::lock_guard<sim::ForkFreshMutex> lock(faults_);
     return readFault_;
 }
 
 std::string DeviceHost::saveFault() const {
-    std::lock_guard<std::mutex> lock(faults_);
+    std::lock_guard<sim::ForkFreshMutex> lock(faults_);
     return saveFault_;
 }
 
 bool DeviceHost::busy() const {
-    std::lock_guard<std::mutex> lock(faults_);
+    std::lock_guard<sim::ForkFreshMutex> lock(faults_);
     return busy_;
 }
 
 void DeviceHost::fault(bool reading, const std::string& error, FolderFault kind) {
     std::function<void(const std::string&)> tell;
     {
-        std::lock_guard<std::mutex> lock(faults_);
+        std::lock_guard<sim::ForkFreshMutex> lock(faults_);
         if (readFault_.empty() && saveFault_.empty()) {
             (reading ? readFault_ : saveFault_) = error;
             busy_ = kind == FolderFault::Busy;
@@ -72,20 +80,48 @@ void DeviceHost::appendToLog(const std::string& line) const {
 sim::Device& DeviceHost::device() {
     if (builtIn_) return *builtIn_;
     if (DeviceFolder* folder = folder_.load()) return folder->device();
-    std::call_once(standInMade_, [this] {
+    if (sim::Device* standIn = standInMade_.load()) return *standIn;
+    std::lock_guard<sim::ForkFreshMutex> lock(opening_);
+    if (!standIn_) {
         standIn_ = std::make_unique<sim::Device>(sim::Device::Start::Blank);
         standIn_->debugSink = [this](const std::string& line) { appendToLog(line); };
-    });
+        standInMade_.store(standIn_.get());
+    }
     return *standIn_;
 }
 
+sim::Device& DeviceHost::deviceForExport() {
+    if (builtIn_ || closed_.load()) return device();
+    std::string error;
+    FolderFault kind = FolderFault::None;
+    if (openFolder(&error, &kind) == nullptr) {
+        fault(true, error, kind);
+        folderRefusedToThisExport = true;
+    }
+    return device();
+}
+
+void DeviceHost::refused(const std::string& why, bool busy) {
+    fault(true, why, busy ? FolderFault::Busy : FolderFault::Unusable);
+}
+
+void DeviceHost::close() {
+    closed_.store(true);
+    if (DeviceFolder* folder = folder_.load()) folder->close();
+}
+
 bool DeviceHost::startExport() {
+    if (closed_.load()) return false;
     if (builtIn_) return true;
+    if (folderRefusedToThisExport) {
+        folderRefusedToThisExport = false;
+        return false;
+    }
     std::string error;
     FolderFault kind = FolderFault::None;
     DeviceFolder* folder = openFolder(&error, &kind);
     if (folder != nullptr && folder->enter(&error, &kind)) return true;
-    fault(true, error, kind);
+    if (!closed_.load()) fault(true, error, kind);
     return false;
 }
 

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "devicefolder/device_folder.h"
 #include "sim/device.h"
+#include "sim/fork_fresh.h"
 
 namespace devicefolder {
 
@@ -35,6 +35,12 @@ public:
 
     // Opens the folder now; false with error and fault when it cannot be used.
     bool open(std::string* error, FolderFault* fault = nullptr);
+
+    // The program ends while its threads may still call the library: waits for the exports
+    // inside the folder to end (each has saved what it confirmed as it ended), then fails
+    // every export that starts, without a word. The device stays for the calls made outside
+    // exports.
+    void close();
 
     // Told each new fault as it happens, once, so that a program that goes on calling is not
     // flooded. Set before the first export.
@@ -55,9 +61,14 @@ public:
     // the process does outside them (its window class at load, a debug line at unload) goes to
     // a stand-in of its own.
     sim::Device& device() override;
+    // The folder's device, opened now when it was not (waiting for it at most the busy
+    // timeout); the stand-in when it cannot be used.
+    sim::Device& deviceForExport() override;
     bool startExport() override;
     void finishExport() override;
     void blockingCall(const std::function<void()>& wait) override;
+    // Told as a fault of the device, with the line every fault has.
+    void refused(const std::string& why, bool busy) override;
 
 private:
     DeviceFolder* openFolder(std::string* error, FolderFault* fault);
@@ -65,13 +76,15 @@ private:
 
     const std::filesystem::path dir_;
     std::unique_ptr<sim::Device> builtIn_;
-    std::mutex opening_;
+    // Free in a forked child, whatever a thread of the parent was doing with them.
+    sim::ForkFreshMutex opening_;  // over owned_ and standIn_
     std::unique_ptr<DeviceFolder> owned_;
     std::atomic<DeviceFolder*> folder_{nullptr};
-    std::once_flag standInMade_;
     std::unique_ptr<sim::Device> standIn_;
+    std::atomic<sim::Device*> standInMade_{nullptr};
+    std::atomic<bool> closed_{false};
     bool installed_ = false;
-    mutable std::mutex faults_;  // guards what follows
+    mutable sim::ForkFreshMutex faults_;  // guards what follows
     std::string readFault_, saveFault_, lastReported_;
     bool busy_ = false;
 };

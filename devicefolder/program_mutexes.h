@@ -9,32 +9,33 @@
 #include <mutex>
 #include <string>
 
+#include "sim/fork_fresh.h"
+
 namespace devicefolder {
 
 class ProgramMutexes {
 public:
-    ProgramMutexes(std::filesystem::path lockFile, std::chrono::milliseconds busyTimeout)
-        : lockFile_(std::move(lockFile)), busyTimeout_(busyTimeout) {}
+    ProgramMutexes(std::filesystem::path lockFile, std::chrono::milliseconds busyTimeout);
     ~ProgramMutexes();
     ProgramMutexes(const ProgramMutexes&) = delete;
     ProgramMutexes& operator=(const ProgramMutexes&) = delete;
 
-    // Waits at most the busy timeout for the other programs to give the name up.
-    bool take(const std::u16string& name) { return take(name, busyTimeout_); }
-    bool tryTake(const std::u16string& name) { return take(name, std::chrono::milliseconds(0)); }
+    // Waits at most the busy timeout for the other programs to give the name up; when it gives
+    // up, the program is told who holds the name and since when (sim::Refused).
+    bool take(const std::u16string& name) { return take(name, busyTimeout_, true); }
+    bool tryTake(const std::u16string& name) { return take(name, std::chrono::milliseconds(0), false); }
     void release(const std::u16string& name);
 
+private:
+    bool take(const std::u16string& name, std::chrono::milliseconds patience, bool tellWhenBusy);
     // In the child of a fork, alone: the parent's holds are the parent's. Their descriptors
     // are closed here (the parent's stay open, so the parent keeps its locks), and a name
     // this program takes from now on is locked anew, waiting for the parent like any program.
-    void afterFork();
-
-private:
-    bool take(const std::u16string& name, std::chrono::milliseconds patience);
+    void renewInChild();
 
     std::filesystem::path lockFile_;
     std::chrono::milliseconds busyTimeout_;
-    std::mutex guard_;               // over held_
+    sim::ForkFreshMutex guard_;      // over held_
     std::map<std::u16string, int> held_;  // the names this program holds, with their descriptors
 };
 

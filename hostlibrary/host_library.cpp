@@ -24,7 +24,9 @@ std::filesystem::path FolderNamed() {
     return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
 }
 
-// Installed while the library loads, before the application object below starts.
+// Installed while the library loads, before the application object below starts. Never
+// destroyed: a program may exit, or return from main, while its other threads are still
+// calling the library, and each of their calls needs the host until the process is gone.
 struct Host {
     devicefolder::DeviceHost device{FolderNamed()};
     Host() {
@@ -35,14 +37,19 @@ struct Host {
         };
         device.install();
     }
-} host;
+};
+Host* const host = new Host;
 
 // What the platform's library start-up does on the device: the application object starts
 // when a process loads the library and stops when it unloads it. After the host, so that
-// the device is there for it.
+// the device is there for it. As the program ends, the exports inside the folder finish
+// (each saves what it confirmed) and no new one starts.
 struct ApplicationLifetime {
     ApplicationLifetime() { znwlan::WlanDllAppStartup(); }
-    ~ApplicationLifetime() { znwlan::WlanDllAppShutdown(); }
+    ~ApplicationLifetime() {
+        znwlan::WlanDllAppShutdown();
+        host->device.close();
+    }
 } applicationLifetime;
 
 }  // namespace

@@ -23,11 +23,20 @@
 #include <thread>
 #include <vector>
 
+#include "sim/fork_fresh.h"
+
 namespace sim {
 
 class Clock {
 public:
     using Action = std::function<void()>;
+
+    // A fork waits for the clock's lock, held only for a step, so that the child has the
+    // clock's time and schedule whole.
+    Clock();
+    ~Clock();
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
 
     uint64_t now() const;                   // milliseconds since the device started
     // Where a device brought back from a folder left its clock; only while nobody sleeps.
@@ -57,7 +66,7 @@ public:
 
     // Scheduled actions change the device as an interrupt would: under this lock, the one
     // that every platform call of the device holds.
-    void runActionsUnder(std::mutex* lock) { actionLock_ = lock; }
+    void runActionsUnder(ForkFreshMutex* lock) { actionLock_ = lock; }
 
     bool realTime = false;
     uint64_t sleepCalls = 0;
@@ -70,9 +79,21 @@ private:
         uint64_t wake;
         bool woken = false;
     };
+    // Who sleeps, who takes part and whose turn it is, and the lock over the whole clock. A
+    // forked child has them afresh: its only thread is the one that forked, and it keeps the
+    // time and what is scheduled.
+    struct Threads {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool advancing = false;  // one thread at a time moves the clock and runs actions
+        std::multiset<std::thread::id> participants;
+        std::vector<Sleeper*> sleepers;  // in the order they fell asleep
+        std::thread::id running;         // the participant whose turn it is; none: nobody's
+        std::deque<std::thread::id> ready;  // participants waiting for their turn, in order
+    };
 
-    // All under mutex_.
-    bool participating(std::thread::id thread) const { return participants_.count(thread) != 0; }
+    // All under threads_->mutex.
+    bool participating(std::thread::id thread) const { return threads_->participants.count(thread) != 0; }
     bool everyParticipantAsleep() const;
     void advance(std::unique_lock<std::mutex>& lock);
     void handOff();                        // the turn, when nobody has it, to the next ready participant
@@ -80,17 +101,11 @@ private:
     void takeTurn(std::unique_lock<std::mutex>& lock, std::thread::id thread);
     void leave(std::thread::id thread);
 
-    mutable std::mutex mutex_;
-    std::mutex* actionLock_ = nullptr;
-    std::condition_variable changed_;
+    ForkFresh<Threads> threads_;
+    ForkFreshMutex* actionLock_ = nullptr;
     uint64_t now_ = 0;
     uint64_t sequence_ = 0;
-    bool advancing_ = false;  // one thread at a time moves the clock and runs actions
     std::multimap<std::pair<uint64_t, uint64_t>, Action> events_;  // (time, order) -> action
-    std::multiset<std::thread::id> participants_;
-    std::vector<Sleeper*> sleepers_;  // in the order they fell asleep
-    std::thread::id running_;         // the participant whose turn it is; none: nobody's
-    std::deque<std::thread::id> ready_;  // participants waiting for their turn, in order
 };
 
 }  // namespace sim

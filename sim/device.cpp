@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace sim {
 namespace {
@@ -10,12 +9,6 @@ namespace {
 std::atomic<Device*> current{nullptr};
 std::atomic<Host*> host{nullptr};
 thread_local int exportsOfThisThread = 0;  // started and not finished, nested ones included
-
-std::filesystem::path MakeTemporaryRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zn-wlan-device-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary device folder");
-    return pattern;
-}
 
 }  // namespace
 
@@ -54,24 +47,15 @@ void InstallDefaultKeys(Registry& registry) {
 
 std::vector<NetworkStack::Adapter> DefaultAdapters() { return {{"SDCSD40N1", "0.0.0.0"}}; }
 
-Device::Device(Start start, std::filesystem::path filesRoot)
+Device::Device(Start start, std::unique_ptr<Volumes> volumes)
     : network(registry, world),
-      files(filesRoot.empty() ? (ownedRoot_ = MakeTemporaryRoot()) : filesRoot),
+      files(std::move(volumes)),
       world(registry, air, clock, supplicant) {
     clock.runActionsUnder(&kernel);
     radio.onApplyConfig = [this](int32_t index) { world.applyConfig(index); };
     radio.onSetRadio = [this](uint32_t state) { world.setRadio(state); };
     radio.fillStatus = [this](uint8_t* payload) { world.fillStatus(payload); };
     world.onMediaChange = [this](bool connected) { network.mediaChanged(connected); };
-    // The volumes hold the backup files, keys and all: their owner's only. Only group and
-    // others lose bits, so that a volume its owner made read-only stays so.
-    for (const auto& volume : files.volumes) {
-        std::error_code ignored;
-        std::filesystem::create_directories(files.root() / volume, ignored);
-        std::filesystem::permissions(files.root() / volume,
-                                     std::filesystem::perms::group_all | std::filesystem::perms::others_all,
-                                     std::filesystem::perm_options::remove, ignored);
-    }
     if (start == Start::DefaultHandheld) {
         InstallDefaultKeys(registry);
         network.adapters = DefaultAdapters();
@@ -84,10 +68,6 @@ Device::Device(Start start, std::filesystem::path filesRoot)
 Device::~Device() {
     Device* self = this;
     current.compare_exchange_strong(self, nullptr);
-    if (!ownedRoot_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(ownedRoot_, ignored);
-    }
 }
 
 DeviceNode* Device::node(std::u16string_view name) {
@@ -100,8 +80,18 @@ DeviceNode* Device::node(std::u16string_view name) {
 Device& Current() {
     if (Device* device = current.load()) return *device;
     if (Host* h = host.load()) return h->device();
-    std::fputs("zn-wlan: no simulated handheld is in use\n", stderr);
+    std::fputs("simulated handheld: none is in use (no device set, no host installed)\n", stderr);
     std::abort();
+}
+
+Device& CurrentForExport() {
+    if (Device* device = current.load()) return *device;
+    if (Host* h = host.load()) return h->deviceForExport();
+    return Current();
+}
+
+void Refused(const std::string& why, bool busy) {
+    if (Host* h = host.load()) h->refused(why, busy);
 }
 
 void SetCurrent(Device* device) { current.store(device); }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "sim/clock.h"
 #include "sim/code_page.h"
 #include "sim/files.h"
+#include "sim/fork_fresh.h"
 #include "sim/messages.h"
 #include "sim/named_mutex.h"
 #include "sim/network_stack.h"
@@ -24,24 +26,23 @@
 namespace sim {
 
 class Device {
-    // First, so that it exists before the files member that is rooted in it.
-    std::filesystem::path ownedRoot_;
-
 public:
     enum class Start { DefaultHandheld, Blank };
 
     // Blank: an empty registry, with the driver and network devices present. Default: the
-    // keys a handheld has before the library first runs. filesRoot empty: a private
-    // temporary folder that goes with the device.
-    explicit Device(Start start = Start::DefaultHandheld, std::filesystem::path filesRoot = {});
+    // keys a handheld has before the library first runs. volumes none: in memory, gone with
+    // the device.
+    explicit Device(Start start = Start::DefaultHandheld, std::unique_ptr<Volumes> volumes = nullptr);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
     // The device's kernel makes every platform call one step that no other thread's call
     // interleaves with: each call into the seam holds this lock for its length, and so do
-    // the actions that fall due on the clock (the supplicant's changes).
-    std::mutex kernel;
+    // the actions that fall due on the clock (the supplicant's changes). Free in a forked
+    // child, whose only thread is the one that forked; a fork waits for the step in hand, so
+    // that the child has the device whole.
+    ForkFreshMutex kernel{ForkFreshMutex::OneStep};
 
     Registry registry;
     RadioDriver radio;      // "SSI1:"
@@ -82,9 +83,18 @@ std::vector<NetworkStack::Adapter> DefaultAdapters();
 class Host {
 public:
     virtual Device& device() = 0;
+    // The device of an export's calls made before its span begins (its wait for the lock of
+    // the profile list): the one its span will have.
+    virtual Device& deviceForExport() { return device(); }
     virtual bool startExport() = 0;
     virtual void finishExport() = 0;
     virtual void blockingCall(const std::function<void()>& wait) = 0;
+    // A step refused something of the device (a backup file that is not one, a lock of the
+    // device that another program kept past the busy timeout): the program is told once.
+    virtual void refused(const std::string& why, bool busy) {
+        (void)why;
+        (void)busy;
+    }
 
 protected:
     ~Host() = default;
@@ -92,6 +102,11 @@ protected:
 
 // The device the platform calls go to: the one set (tests set it per test), else the host's.
 Device& Current();
+// The same for the calls an export makes before its span begins.
+Device& CurrentForExport();
+// Tells the host what a step refused (Host::refused); without a host the call's own result
+// says it.
+void Refused(const std::string& why, bool busy);
 void SetCurrent(Device* device);
 // At most one host at a time; nullptr removes it.
 void SetHost(Host* host);

@@ -1,106 +1,146 @@
 #include "sim/files.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+#include <cstring>
 
 #include "sim/registry.h"
 
 namespace sim {
+namespace {
 
-Files::Files(std::filesystem::path root) : root_(std::move(root)) {}
+using Bytes = std::vector<uint8_t>;
 
-std::optional<std::filesystem::path> Files::hostPath(std::u16string_view devicePath) const {
+class FileInMemory final : public Volumes::OpenFile {
+public:
+    explicit FileInMemory(std::shared_ptr<Bytes> bytes) : bytes_(std::move(bytes)) {}
+    bool write(const void* data, uint32_t size, uint32_t* written) override {
+        const auto* from = static_cast<const uint8_t*>(data);
+        bytes_->insert(bytes_->end(), from, from + size);
+        if (written != nullptr) *written = size;
+        return true;
+    }
+    bool read(void* data, uint32_t size, uint32_t* got) override {
+        const std::size_t n = std::min<std::size_t>(size, bytes_->size() - std::min(position_, bytes_->size()));
+        if (n > 0) std::memcpy(data, bytes_->data() + position_, n);
+        position_ += n;
+        if (got != nullptr) *got = uint32_t(n);
+        return true;
+    }
+    bool close() override { return true; }
+
+private:
+    std::shared_ptr<Bytes> bytes_;  // a file replaced or removed meanwhile stays whole for its readers
+    std::size_t position_ = 0;
+};
+
+class VolumesOfMemory final : public Volumes {
+public:
+    std::unique_ptr<OpenFile> create(const std::string& volume, const std::string& name, std::string*) override {
+        auto bytes = std::make_shared<Bytes>();
+        files_[{volume, name}] = bytes;
+        return std::make_unique<FileInMemory>(bytes);
+    }
+    std::unique_ptr<OpenFile> openRead(const std::string& volume, const std::string& name, std::string*) override {
+        auto found = files_.find({volume, name});
+        if (found == files_.end()) return nullptr;
+        return std::make_unique<FileInMemory>(found->second);
+    }
+    bool replace(const std::string& volume, const std::string& from, const std::string& to) override {
+        auto found = files_.find({volume, from});
+        if (found == files_.end()) return false;
+        std::shared_ptr<Bytes> bytes = found->second;
+        files_.erase(found);
+        files_[{volume, to}] = std::move(bytes);
+        return true;
+    }
+    bool remove(const std::string& volume, const std::string& name) override {
+        return files_.erase({volume, name}) == 1;
+    }
+    std::optional<std::filesystem::path> hostPath(const std::string&, const std::string&) const override {
+        return std::nullopt;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<Bytes>> files_;
+};
+
+}  // namespace
+
+std::unique_ptr<Volumes> VolumesInMemory() { return std::make_unique<VolumesOfMemory>(); }
+
+Files::Files(std::unique_ptr<Volumes> volumes) : store_(volumes ? std::move(volumes) : VolumesInMemory()) {}
+
+std::optional<Files::Located> Files::locate(std::u16string_view devicePath) const {
     if (devicePath.size() < 2 || devicePath[0] != u'\\') return std::nullopt;
     auto slash = devicePath.find(u'\\', 1);
     if (slash == std::u16string_view::npos) return std::nullopt;
-    std::string volume = Utf16ToUtf8(devicePath.substr(1, slash - 1));
+    const std::u16string volume = FoldCase(devicePath.substr(1, slash - 1));
     std::string name = Utf16ToUtf8(devicePath.substr(slash + 1));
-    bool known = false;
-    for (const auto& v : volumes) known = known || FoldCase(Utf8ToUtf16(v)) == FoldCase(Utf8ToUtf16(volume));
-    if (!known || name.empty() || name == "." || name == ".." ||
-        name.find_first_of("\\/:") != std::string::npos || name.find('\0') != std::string::npos)
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/:") != std::string::npos ||
+        name.find('\0') != std::string::npos)
         return std::nullopt;
-    return root_ / volume / name;
+    for (const auto& known : volumes)
+        if (FoldCase(Utf8ToUtf16(known)) == volume) return Located{known, std::move(name)};
+    return std::nullopt;
 }
 
-std::optional<std::vector<uint8_t>> Files::read(const std::string& devicePath) const {
-    auto host = hostPath(Utf8ToUtf16(devicePath));
-    if (!host) return std::nullopt;
-    std::FILE* f = std::fopen(host->c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<uint8_t> bytes;
+std::optional<std::filesystem::path> Files::hostPath(std::u16string_view devicePath) const {
+    const auto at = locate(devicePath);
+    if (!at) return std::nullopt;
+    return store_->hostPath(at->volume, at->name);
+}
+
+std::optional<std::vector<uint8_t>> Files::read(const std::string& devicePath, std::string* why) {
+    if (why != nullptr) why->clear();
+    const auto at = locate(Utf8ToUtf16(devicePath));
+    if (!at) return std::nullopt;
+    std::unique_ptr<Volumes::OpenFile> file = store_->openRead(at->volume, at->name, why);
+    if (!file) return std::nullopt;
+    Bytes bytes;
     uint8_t buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
+    for (uint32_t n = 0; file->read(buffer, sizeof buffer, &n) && n > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    file->close();
     return bytes;
 }
 
 void Files::write(const std::string& devicePath, const std::vector<uint8_t>& bytes) {
-    auto host = hostPath(Utf8ToUtf16(devicePath));
-    if (!host) return;
-    std::filesystem::create_directories(host->parent_path());
-    std::FILE* f = std::fopen(host->c_str(), "wb");
-    if (!f) return;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    const auto at = locate(Utf8ToUtf16(devicePath));
+    if (!at) return;
+    std::unique_ptr<Volumes::OpenFile> file = store_->create(at->volume, at->name, nullptr);
+    if (!file) return;
+    uint32_t written = 0;
+    if (!bytes.empty()) file->write(bytes.data(), uint32_t(bytes.size()), &written);
+    file->close();
 }
 
 bool Files::powerGone() {
     ++calls;
     if (!powerLost && powerLossAfter && calls > *powerLossAfter) {
         powerLost = true;
-        for (auto& open : open_) std::fclose(open.second.file);
         open_.clear();
     }
     return powerLost;
 }
 
-bool Files::create(std::u16string_view path, uintptr_t* handle) {
+bool Files::create(std::u16string_view path, uintptr_t* handle, std::string* why) {
     if (powerGone()) return false;
-    auto host = hostPath(path);
-    if (!host) return false;
-    std::string name = host->filename().string();
-    if (failCreate.count(name)) return false;
-    // The backup files hold keys in the clear: readable by their owner only. A new file in
-    // place of whatever was there, so that nothing planted under the name (a link to some
-    // other file) is followed or written through.
-    ::unlink(host->c_str());
-    int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    ::fchmod(fd, 0600);
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
-        ::close(fd);
-        return false;
-    }
+    auto at = locate(path);
+    if (!at || failCreate.count(at->name)) return false;
+    std::unique_ptr<Volumes::OpenFile> file = store_->create(at->volume, at->name, why);
+    if (!file) return false;
     *handle = nextHandle_++;
-    open_[*handle] = Open{name, f};
+    open_[*handle] = Open{at->name, std::move(file)};
     return true;
 }
 
-bool Files::openRead(std::u16string_view path, uintptr_t* handle) {
+bool Files::openRead(std::u16string_view path, uintptr_t* handle, std::string* why) {
     if (powerGone()) return false;
-    auto host = hostPath(path);
-    if (!host) return false;
-    std::string name = host->filename().string();
-    if (failOpen.count(name)) return false;
-    // Looked at before it is read: a fifo planted in the backup's place would never answer.
-    const int fd = ::open(host->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
-        return false;
-    }
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (!f) {
-        ::close(fd);
-        return false;
-    }
+    auto at = locate(path);
+    if (!at || failOpen.count(at->name)) return false;
+    std::unique_ptr<Volumes::OpenFile> file = store_->openRead(at->volume, at->name, why);
+    if (!file) return false;
     *handle = nextHandle_++;
-    open_[*handle] = Open{name, f};
+    open_[*handle] = Open{at->name, std::move(file)};
     return true;
 }
 
@@ -113,9 +153,10 @@ bool Files::write(uintptr_t handle, const void* data, uint32_t size, uint32_t* w
     auto limit = failWriteAfter.find(o.name);
     if (limit != failWriteAfter.end() && o.position + size > limit->second)
         allowed = uint32_t(limit->second > o.position ? limit->second - o.position : 0);
-    std::size_t n = allowed ? std::fwrite(data, 1, allowed, o.file) : 0;
+    uint32_t n = 0;
+    if (allowed > 0 && !o.file->write(data, allowed, &n)) n = 0;
     o.position += n;
-    if (written) *written = uint32_t(n);
+    if (written) *written = n;
     return n == size;
 }
 
@@ -129,37 +170,35 @@ bool Files::read(uintptr_t handle, void* data, uint32_t size, uint32_t* got) {
         if (got) *got = 0;
         return false;
     }
-    std::size_t n = std::fread(data, 1, size, o.file);
+    uint32_t n = 0;
+    const bool read = o.file->read(data, size, &n);
     o.position += n;
-    if (got) *got = uint32_t(n);
-    return !std::ferror(o.file);
+    if (got) *got = n;
+    return read;
 }
 
 bool Files::close(uintptr_t handle) {
     if (powerGone()) return false;
     auto it = open_.find(handle);
     if (it == open_.end()) return false;
-    bool ok = std::fclose(it->second.file) == 0;
+    const bool closed = it->second.file->close();
     open_.erase(it);
-    return ok;
+    return closed;
 }
 
 bool Files::replace(std::u16string_view source, std::u16string_view target) {
     if (powerGone()) return false;
-    auto from = hostPath(source);
-    auto to = hostPath(target);
-    if (!from || !to || failReplace.count(to->filename().string())) return false;
-    std::error_code error;
-    std::filesystem::rename(*from, *to, error);
-    return !error;
+    auto from = locate(source);
+    auto to = locate(target);
+    if (!from || !to || from->volume != to->volume || failReplace.count(to->name)) return false;
+    return store_->replace(from->volume, from->name, to->name);
 }
 
 bool Files::remove(std::u16string_view path) {
     if (powerGone()) return false;
-    auto host = hostPath(path);
-    if (!host) return false;
+    auto at = locate(path);
     // DeleteFileW deletes files only: a folder stays, empty or not.
-    return ::unlink(host->c_str()) == 0;
+    return at && store_->remove(at->volume, at->name);
 }
 
 }  // namespace sim

@@ -1,11 +1,14 @@
-// The device's volumes as folders on the host: "\Nand\ZN_summit.cfg" is the file
-// ZN_summit.cfg in the root's Nand folder. A device path is mapped only by that fixed
-// rule: a known volume, then one plain file name.
+// The device's volumes: "\Nand\ZN_summit.cfg" is the file ZN_summit.cfg of the volume Nand. A
+// device path is mapped only by that fixed rule: a known volume, then one plain file name.
+// Where the volumes keep their files is the Volumes' business: in memory for a handheld of the
+// process's own (nothing of it reaches the disk, so nothing is left behind, however the
+// process ends), or in a device folder's Nand, under the folder's rules.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,21 +16,55 @@
 
 namespace sim {
 
+class Volumes {
+public:
+    virtual ~Volumes() = default;
+
+    // One open file of a volume.
+    class OpenFile {
+    public:
+        virtual ~OpenFile() = default;
+        virtual bool write(const void* data, uint32_t size, uint32_t* written) = 0;
+        virtual bool read(void* data, uint32_t size, uint32_t* got) = 0;
+        // What was written is complete (on the disk, for a volume on one) when this says so.
+        virtual bool close() = 0;
+    };
+
+    // volume: one of the device's volumes as listed ("Nand"); name: a plain file name.
+    // A new empty file in place of whatever had the name, never written through anything
+    // planted there; none when it cannot be made (why names a volume that is not one).
+    virtual std::unique_ptr<OpenFile> create(const std::string& volume, const std::string& name, std::string* why) = 0;
+    // None when there is no such file, or when it is refused: why then names the file and
+    // what it is.
+    virtual std::unique_ptr<OpenFile> openRead(const std::string& volume, const std::string& name,
+                                               std::string* why) = 0;
+    // The file from takes to's place, atomically.
+    virtual bool replace(const std::string& volume, const std::string& from, const std::string& to) = 0;
+    virtual bool remove(const std::string& volume, const std::string& name) = 0;
+    // The file on the host, for volumes kept in a folder of the host.
+    virtual std::optional<std::filesystem::path> hostPath(const std::string& volume, const std::string& name) const = 0;
+};
+
+// Volumes in memory, gone with the device.
+std::unique_ptr<Volumes> VolumesInMemory();
+
 class Files {
 public:
-    explicit Files(std::filesystem::path root);
+    explicit Files(std::unique_ptr<Volumes> volumes);
 
-    const std::filesystem::path& root() const { return root_; }
-    // The host path of a device path, or nothing when the path is not "\Volume\name" on a
-    // known volume with a plain name.
+    // The host path of a device path, where its volume is kept on the host; nothing when the
+    // path is not "\Volume\name" on a known volume with a plain name, or the volume is in
+    // memory.
     std::optional<std::filesystem::path> hostPath(std::u16string_view devicePath) const;
 
-    std::optional<std::vector<uint8_t>> read(const std::string& devicePath) const;   // for tests
-    void write(const std::string& devicePath, const std::vector<uint8_t>& bytes);    // for tests
+    // Whole files, as the volumes keep them (for tests and tools). read: none when there is no
+    // such file or it is refused; why then says why, or is empty when the file is missing.
+    std::optional<std::vector<uint8_t>> read(const std::string& devicePath, std::string* why = nullptr);
+    void write(const std::string& devicePath, const std::vector<uint8_t>& bytes);
 
-    // The platform's file calls.
-    bool create(std::u16string_view path, uintptr_t* handle);
-    bool openRead(std::u16string_view path, uintptr_t* handle);
+    // The platform's file calls. why names what the volumes refused.
+    bool create(std::u16string_view path, uintptr_t* handle, std::string* why = nullptr);
+    bool openRead(std::u16string_view path, uintptr_t* handle, std::string* why = nullptr);
     bool write(uintptr_t handle, const void* data, uint32_t size, uint32_t* written);
     bool read(uintptr_t handle, void* data, uint32_t size, uint32_t* got);
     bool close(uintptr_t handle);
@@ -54,15 +91,20 @@ public:
     std::vector<std::string> volumes{"Nand"};
 
 private:
+    struct Located {
+        std::string volume;  // as listed
+        std::string name;
+    };
+    std::optional<Located> locate(std::u16string_view devicePath) const;
     // Counts one file call; true when the power is gone for it.
     bool powerGone();
 
     struct Open {
         std::string name;
-        std::FILE* file;
+        std::unique_ptr<Volumes::OpenFile> file;
         uint64_t position = 0;
     };
-    std::filesystem::path root_;
+    std::unique_ptr<Volumes> store_;
     std::map<uintptr_t, Open> open_;
     uintptr_t nextHandle_ = 0x10;
 };

@@ -6,12 +6,12 @@
 namespace sim {
 
 void MessageQueues::post(std::thread::id thread, const Message& message) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<ForkFreshMutex> lock(mutex_);
     queues_[thread].push_back(message);
 }
 
 void MessageQueues::setWindowProcedure(void* window, Procedure procedure) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<ForkFreshMutex> lock(mutex_);
     procedures_[window] = std::move(procedure);
 }
 
@@ -19,7 +19,7 @@ bool MessageQueues::dispatchOne() {
     Message message;
     Procedure procedure;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<ForkFreshMutex> lock(mutex_);
         ++peeks;
         // A thread that never had a message posted leaves no queue behind.
         auto queue = queues_.find(std::this_thread::get_id());
@@ -37,7 +37,7 @@ bool MessageQueues::dispatchOne() {
 }
 
 std::size_t MessageQueues::pending(std::thread::id thread) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<ForkFreshMutex> lock(mutex_);
     auto it = queues_.find(thread);
     return it == queues_.end() ? 0 : it->second.size();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sim/fork_fresh.h"
 #include "sim/recent_log.h"
 
 namespace sim {
@@ -39,7 +40,7 @@ public:
     uint64_t peeks = 0;
 
 private:
-    mutable std::mutex mutex_;
+    mutable ForkFreshMutex mutex_{ForkFreshMutex::OneStep};
     std::map<std::thread::id, std::deque<Message>> queues_;
     std::map<void*, Procedure> procedures_;
 };

@@ -9,14 +9,22 @@
 #include <string>
 #include <thread>
 
+#include "sim/fork_fresh.h"
+
 namespace sim {
 
 struct NamedMutex {
     std::u16string name;
-    std::mutex guard;                  // over the owner and the count
-    std::condition_variable released;  // the count fell to 0
-    std::thread::id owner;
-    int count = 0;                     // the owner's waits not yet released
+    // Who holds it within this program. A forked child has it free: the parent's threads that
+    // held it or waited for it are not there (the lock across programs, which the parent
+    // still holds, is the hooks' to tell).
+    struct Hold {
+        std::mutex guard;                  // over the owner and the count
+        std::condition_variable released;  // the count fell to 0
+        std::thread::id owner;
+        int count = 0;                     // the owner's waits not yet released
+    };
+    ForkFresh<Hold> hold;
 };
 
 class NamedMutexes {
@@ -43,13 +51,8 @@ public:
     // One wait released by the thread that holds the mutex; false when it does not hold it.
     bool release(NamedMutex& mutex);
 
-    // In the child of a fork, alone: the mutexes its parent's threads held are held by threads
-    // that do not exist here, so every one is free again in this program (the lock across
-    // programs, which the parent still holds, is the hooks' to tell).
-    void afterFork();
-
 private:
-    std::mutex listGuard_;
+    ForkFreshMutex listGuard_;
     std::list<NamedMutex> mutexes_;  // a list: the objects stay where they are as it grows
 };
 

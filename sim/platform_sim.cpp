@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "sim/device.h"
+#include "sim/fork_fresh.h"
 #include "sim/seam_text.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ namespace {
 template <class Step>
 auto KernelCall(Step step) {
     sim::Device& device = sim::Current();
-    std::lock_guard<std::mutex> kernel(device.kernel);
+    std::lock_guard<sim::ForkFreshMutex> kernel(device.kernel);
     return step(device);
 }
 
@@ -167,11 +168,18 @@ void MemoryFree(void* block) { std::free(block); }
 
 bool FileCreate(const WideChar* path, FileHandle* file) {
     const std::u16string text = sim::FromSeam(path);
-    return KernelCall([&](sim::Device& device) { return device.files.create(text, file); });
+    std::string refused;
+    const bool created = KernelCall([&](sim::Device& device) { return device.files.create(text, file, &refused); });
+    if (!refused.empty()) sim::Refused(refused, false);
+    return created;
 }
 bool FileOpenRead(const WideChar* path, FileHandle* file) {
     const std::u16string text = sim::FromSeam(path);
-    return KernelCall([&](sim::Device& device) { return device.files.openRead(text, file); });
+    std::string refused;
+    const bool opened = KernelCall([&](sim::Device& device) { return device.files.openRead(text, file, &refused); });
+    // Outside the kernel: the host tells the program, on its standard error too.
+    if (!refused.empty()) sim::Refused(refused, false);
+    return opened;
 }
 bool FileWrite(FileHandle file, const void* data, uint32_t size, uint32_t* written) {
     return KernelCall([&](sim::Device& device) { return device.files.write(file, data, size, written); });
@@ -217,35 +225,40 @@ SharedLong AtomicCompareExchange(volatile SharedLong* value, SharedLong newValue
 }
 
 struct CriticalSectionObject {
-    std::recursive_mutex mutex;  // a thread holding a section may enter it again
+    // A thread holding a section may enter it again. A forked child has every section free:
+    // the parent's thread that held one is not there to leave it.
+    sim::ForkFresh<std::recursive_mutex> mutex;
 };
 // Kept for the life of the process, as the device keeps the core's sections.
 CriticalSection NewCriticalSection() { return new CriticalSectionObject; }
-void EnterSection(CriticalSection section) { section->mutex.lock(); }
-void LeaveSection(CriticalSection section) { section->mutex.unlock(); }
+void EnterSection(CriticalSection section) { section->mutex->lock(); }
+void LeaveSection(CriticalSection section) { section->mutex->unlock(); }
 
 // A mutex is the device's, not the kernel's one step: a wait that cannot be granted at once
 // blocks, and lets other threads and programs run meanwhile. The core keeps its handle for
 // the life of the process while tests change the device under it, so a handle names the
-// mutex, and each call finds it in the device that is current.
+// mutex, and each call finds it in the device that is current. The exports take their mutex
+// before their span begins, so the device is the one their span will have.
 bool MutexOpen(const WideChar* name, MutexHandle* mutex) {
-    static std::mutex namesGuard;
-    static std::list<std::u16string> names;  // never freed: handles last for the process
+    // Never freed: handles last for the process, through its exit too.
+    static sim::ForkFreshMutex* namesGuard = new sim::ForkFreshMutex;
+    static std::list<std::u16string>* names = new std::list<std::u16string>;
     const std::u16string text = sim::FromSeam(name);
-    std::lock_guard<std::mutex> lock(namesGuard);
-    auto known = std::find(names.begin(), names.end(), text);
-    if (known == names.end()) known = names.insert(names.end(), text);
+    std::lock_guard<sim::ForkFreshMutex> lock(*namesGuard);
+    auto known = std::find(names->begin(), names->end(), text);
+    if (known == names->end()) known = names->insert(names->end(), text);
     *mutex = reinterpret_cast<MutexHandle>(&*known);
     return true;
 }
 bool MutexWait(MutexHandle handle) {
-    sim::NamedMutexes& mutexes = sim::Current().mutexes;
+    sim::NamedMutexes& mutexes = sim::CurrentForExport().mutexes;
     sim::NamedMutex& mutex = *mutexes.open(*reinterpret_cast<const std::u16string*>(handle));
     if (mutexes.tryWait(mutex)) return true;
     bool held = false;
     sim::BlockingCall([&] { held = mutexes.wait(mutex); });
     return held;
 }
+// The device the wait found: the export's span has ended, so it is the current one.
 void MutexRelease(MutexHandle handle) {
     sim::NamedMutexes& mutexes = sim::Current().mutexes;
     mutexes.release(*mutexes.open(*reinterpret_cast<const std::u16string*>(handle)));

@@ -8,10 +8,12 @@
 #include <set>
 
 #include "deviceadmin/backup_layout.h"
+#include "devicefolder/folder_volumes.h"
 #include "driver/global_settings.h"
 #include "profiles/static_ip_table.h"
 #include "radiocfg/profile_list.h"
 #include "support/handheld.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -79,8 +81,17 @@ AddConfigInfo ProfileInfo(const std::string& ssid, const std::string& ip) {
     return info;
 }
 
-class BackupTest : public HandheldTest {
+// A volume on the host, so that a test can plant, change and look at its files as files.
+struct NandOnTheHost {
+    testsupport::TempFolder root;
+};
+
+class BackupTest : private NandOnTheHost, public HandheldTest {
 protected:
+    BackupTest()
+        : HandheldTest(sim::Device::Start::DefaultHandheld,
+                       std::make_unique<devicefolder::FolderVolumes>(root.path(), std::vector<std::string>{"Nand"})) {}
+
     void initialise() {
         ASSERT_EQ(ZNAPIWLAN_Init(), 1);
         // A numbered profile was active before, so activations need no power cycle.
@@ -97,7 +108,7 @@ protected:
         addProfile("Charlie", "10.0.0.33");
     }
 
-    std::filesystem::path nand() const { return device.files.root() / "Nand"; }
+    std::filesystem::path nand() const { return root.path() / "Nand"; }
     std::set<std::string> nandFiles() const {
         std::set<std::string> names;
         std::error_code ignored;

@@ -34,10 +34,16 @@ struct Planted {
     std::function<void(const fs::path& dir, const fs::path& elsewhere)> plant;
     std::vector<std::string> verb;
     const char* says;
+    const char* lineVerb = nullptr;  // how the line names the verb, when not by its first word
 };
 
 TEST_F(CliTest, WhatIsNotAFileOrAFolderOfTheDeviceIsRefusedNotWaitedOnNorFollowed) {
     const fs::path elsewhere = temp / "elsewhere";
+    // The backup files of an export, one of them then swapped for what a case plants.
+    const auto exportedBut = [this](const fs::path& file) {
+        ASSERT_EQ(on({"export"}).exit, 0);
+        fs::remove(file);
+    };
     const Planted cases[] = {
         {"a fifo for runtime.json", "runtime.json", [](auto& dir, auto&) { Fifo(dir / "runtime.json"); }, {"list"},
          "a fifo (named pipe) where a file should be: refused"},
@@ -71,6 +77,40 @@ TEST_F(CliTest, WhatIsNotAFileOrAFolderOfTheDeviceIsRefusedNotWaitedOnNorFollowe
              fs::create_symlink(other, dir / "Nand");
          },
          {"export"}, "a link where a folder should be: refused, not followed"},
+        // The backup files, read by the library and by backup show with the folder's checks.
+        {"a backup file a link to /dev/zero", "Nand/ZN_summit.cfg",
+         [&](auto& dir, auto&) {
+             exportedBut(dir / "Nand" / "ZN_summit.cfg");
+             fs::create_symlink("/dev/zero", dir / "Nand" / "ZN_summit.cfg");
+         },
+         {"backup", "show"},
+         "a link, not a file of the folder: refused", "backup show"},
+        {"a backup file a fifo", "Nand/ZN_summit.cfg",
+         [&](auto& dir, auto&) {
+             exportedBut(dir / "Nand" / "ZN_summit.cfg");
+             Fifo(dir / "Nand" / "ZN_summit.cfg");
+         },
+         {"backup", "show"}, "a fifo (named pipe) where a file should be: refused", "backup show"},
+        {"a backup file a link to another folder's file", "Nand/ZN_staticIP.cfg",
+         [&](auto& dir, auto& other) {
+             exportedBut(dir / "Nand" / "ZN_staticIP.cfg");
+             fs::create_symlink(other / "notes.txt", dir / "Nand" / "ZN_staticIP.cfg");
+         },
+         {"backup", "show", "--show-secrets"}, "a link, not a file of the folder: refused", "backup show"},
+        {"a backup file larger than any backup", "Nand/ZN_summit.cfg",
+         [&](auto& dir, auto&) {
+             exportedBut(dir / "Nand" / "ZN_summit.cfg");
+             WriteBytes(dir / "Nand" / "ZN_summit.cfg", "");
+             fs::resize_file(dir / "Nand" / "ZN_summit.cfg", 17u << 20);
+         },
+         {"backup", "show"}, "17825792 bytes: larger than the 16 MiB a device folder's file may have", "backup show"},
+        {"a backup file a folder", "Nand/ZN_summit.cfg",
+         [&](auto& dir, auto&) {
+             exportedBut(dir / "Nand" / "ZN_summit.cfg");
+             fs::create_directory(dir / "Nand" / "ZN_summit.cfg");
+         },
+         {"import"},
+         "a folder where a file should be: refused"},
     };
     for (const Planted& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,8 +124,9 @@ TEST_F(CliTest, WhatIsNotAFileOrAFolderOfTheDeviceIsRefusedNotWaitedOnNorFollowe
         const auto before = Snapshot(dir), elsewhereBefore = Snapshot(elsewhere);
 
         const Ran run = on(c.verb);
+        const std::string verb = c.lineVerb != nullptr ? c.lineVerb : c.verb[0];
         EXPECT_EQ(run.exit, kExitUsage) << Show(run);
-        EXPECT_EQ(run.err, "zn-wlan " + c.verb[0] + ": " + (dir / c.file).string() + ": " + c.says + "\n") << Show(run);
+        EXPECT_EQ(run.err, "zn-wlan " + verb + ": " + (dir / c.file).string() + ": " + c.says + "\n") << Show(run);
         EXPECT_EQ(Snapshot(dir), before);
         EXPECT_EQ(Snapshot(elsewhere), elsewhereBefore);
         EXPECT_EQ(Mode(elsewhere), 0755u);
@@ -97,7 +138,11 @@ TEST_F(CliTest, AFifoInPlaceOfABackupFileFailsTheImportAndIsLeftAlone) {
     Fifo(dir / "Nand" / "ZN_summit.cfg");
     const auto before = Snapshot(dir);
     const Ran run = on({"import"});
-    EXPECT_EQ(run.exit, kExitRefused) << Show(run);
+    // A file of the folder that is not what it should be, named as every such file is.
+    EXPECT_EQ(run.exit, kExitUsage) << Show(run);
+    EXPECT_EQ(run.err, "zn-wlan import: " + (dir / "Nand" / "ZN_summit.cfg").string() +
+                           ": a fifo (named pipe) where a file should be: refused\n")
+        << Show(run);
     EXPECT_EQ(Snapshot(dir), before);
 }
 

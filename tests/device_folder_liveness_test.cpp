@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "support/cli_process.h"
 #include "support/folder_contents.h"
+#include "support/handheld.h"
 #include "support/hosted_folder.h"
 #include "support/loaded_library.h"
 #include "support/temp_folder.h"
@@ -38,10 +39,33 @@ public:
     ~BusyTimeout() { ::unsetenv("ZN_WLAN_BUSY_TIMEOUT"); }
 };
 
-// A program stopped (by a debugger, by SIGSTOP) in the middle of an export: it holds the folder.
+// What a stopped program holds.
+void HoldTheFolder(DeviceFolder& folder) {
+    std::string error;
+    ASSERT_TRUE(folder.enter(&error)) << error;
+}
+// As when another program wrote the record last and this one took the folder from it
+// without a wait or a change: the record is not the holder's.
+void HoldTheFolderAfterAnotherProgramsRecord(DeviceFolder& folder) {
+    const int lock = ::open((folder.dir() / "lock").c_str(), O_WRONLY);
+    const std::string record = "         1         1000000000000\n";
+    ASSERT_EQ(::pwrite(lock, record.data(), record.size(), 0), ssize_t(record.size()));
+    ::close(lock);
+    HoldTheFolder(folder);
+}
+void HoldTheProfileLock(DeviceFolder& folder) {
+    sim::UseDevice use(folder.device());
+    const std::vector<platform::WideChar> name = testsupport::S("ZN_WLanAPI profile changes");
+    platform::MutexHandle mutex = 0;
+    ASSERT_TRUE(platform::MutexOpen(name.data(), &mutex));
+    ASSERT_TRUE(platform::MutexWait(mutex));
+}
+
+// A program stopped (by a debugger, by SIGSTOP) in the middle of an export: it holds the
+// folder, or the device's profile lock.
 class StoppedHolder {
 public:
-    explicit StoppedHolder(const fs::path& dir) {
+    explicit StoppedHolder(const fs::path& dir, void (*hold)(DeviceFolder&) = HoldTheFolder) {
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
         pid_ = StartProgram([&] {
@@ -52,7 +76,7 @@ public:
             std::string error;
             auto folder = DeviceFolder::Open(dir, &error);
             ASSERT_TRUE(folder) << error;
-            ASSERT_TRUE(folder->enter(&error)) << error;
+            hold(*folder);
             char byte = 1;
             EXPECT_EQ(::write(ready[1], &byte, 1), 1);
             ::raise(SIGSTOP);
@@ -75,10 +99,14 @@ private:
     pid_t pid_ = -1;
 };
 
-std::regex BusyLine(const std::string& prefix, const fs::path& dir, pid_t holder, const std::string& waited) {
-    const std::string escaped = std::regex_replace(prefix + dir.string(), std::regex(R"([.^$|()\[\]{}*+?\\/-])"), R"(\$&)");
-    return std::regex(escaped + ": busy: process " + std::to_string(holder) +
-                      R"( has held the device folder for \d+\.\d s; gave up after waiting )" + waited +
+std::string Escaped(const std::string& text) {
+    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\/-])"), R"(\$&)");
+}
+
+std::regex BusyLine(const std::string& prefix, const fs::path& dir, pid_t holder, const std::string& waited,
+                    const std::string& held = "the device folder", const std::string& heldFor = R"(\d+\.\d)") {
+    return std::regex(Escaped(prefix + dir.string()) + ": busy: process " + std::to_string(holder) + " has held " +
+                      Escaped(held) + " for " + heldFor + " s; gave up after waiting " + waited +
                       R"( s \(ZN_WLAN_BUSY_TIMEOUT sets the wait in milliseconds\)\n)");
 }
 
@@ -108,22 +136,63 @@ TEST_F(CliTest, AVerbBesideAStoppedHolderGivesUpAfterTheBusyTimeoutAndSaysWho) {
     EXPECT_NE(run.out.find("Desk"), std::string::npos) << Show(run);
 }
 
+// The kernel says which program holds the folder, whatever the record says; the record says
+// since when only when it is that program's.
+TEST_F(CliTest, AVerbBesideAStoppedHolderNamesItWhenTheRecordIsAnotherProgramsToo) {
+    StoppedHolder holder(dir, HoldTheFolderAfterAnotherProgramsRecord);
+    BusyTimeout busy("300");
+    const Ran run = on({"list"});
+    EXPECT_EQ(run.exit, kExitUnwritten) << Show(run);
+    EXPECT_TRUE(std::regex_match(run.err, BusyLine("zn-wlan list: ", dir, holder.pid(), R"(0\.[3-9])",
+                                                   "the device folder", R"(at least 0\.[3-9])")))
+        << Show(run);
+}
+
+// A program stopped while it holds the device's profile lock keeps every export that changes
+// the profile list waiting: each gives up after the busy timeout, says who holds the lock and
+// for how long, and zn-wlan exits 3 as for a held folder.
+TEST_F(CliTest, AVerbBesideAStoppedHolderOfTheProfileLockIsBusyAndSaysWho) {
+    ASSERT_EQ(on({"add", "Desk", "--ssid", "ZN-Office"}).exit, 0);
+    ASSERT_EQ(on({"export"}).exit, 0);
+    const auto before = Snapshot(dir);
+    StoppedHolder holder(dir, HoldTheProfileLock);
+    BusyTimeout busy("300");
+    const std::vector<std::string> verbs[] = {{"status"}, {"add", "Lab", "--ssid", "ZN-Office"}, {"export"},
+                                              {"delete", "Desk"}, {"import"}};
+    for (const std::vector<std::string>& verb : verbs) {
+        const Ran run = on(verb);
+        EXPECT_EQ(run.exit, kExitUnwritten) << Show(run);
+        EXPECT_TRUE(std::regex_match(run.err, BusyLine("zn-wlan " + verb[0] + ": ", dir, holder.pid(), R"(0\.[3-9])",
+                                                       "the device's lock \"ZN_WLanAPI profile changes\"")))
+            << Show(run);
+    }
+    EXPECT_EQ(Snapshot(dir), before);
+}
+
 TEST(FolderLiveness, AnExportBesideAStoppedHolderFailsWithItsResultAndOneLine) {
-    TempFolder temp;
-    const fs::path dir = temp / "handheld";
-    ASSERT_TRUE(DeviceFolder::Init(dir, nullptr));
-    StoppedHolder holder(dir);
-    const fs::path stderrFile = temp / "stderr";
-    AsProgram([&] {
-        const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(err, 2);
-        ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
-        ::setenv("ZN_WLAN_BUSY_TIMEOUT", "200", 1);
-        const LoadedLibrary library = LoadLibrary();
-        EXPECT_EQ(library.Init(), 0);
-    });
-    const std::string said = ReadBytes(stderrFile);
-    EXPECT_TRUE(std::regex_match(said, BusyLine("libZN_WLanAPI: ", dir, holder.pid(), R"(0\.[2-9])"))) << said;
+    const struct {
+        void (*hold)(DeviceFolder&);
+        const char* held;
+    } holders[] = {{HoldTheFolder, "the device folder"},
+                   {HoldTheProfileLock, "the device's lock \"ZN_WLanAPI profile changes\""}};
+    for (const auto& h : holders) {
+        TempFolder temp;
+        const fs::path dir = temp / "handheld";
+        ASSERT_TRUE(DeviceFolder::Init(dir, nullptr));
+        StoppedHolder holder(dir, h.hold);
+        const fs::path stderrFile = temp / "stderr";
+        AsProgram([&] {
+            const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err, 2);
+            ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
+            ::setenv("ZN_WLAN_BUSY_TIMEOUT", "200", 1);
+            const LoadedLibrary library = LoadLibrary();
+            EXPECT_EQ(library.Init(), 0);
+        });
+        const std::string said = ReadBytes(stderrFile);
+        EXPECT_TRUE(std::regex_match(said, BusyLine("libZN_WLanAPI: ", dir, holder.pid(), R"(0\.[2-9])", h.held)))
+            << said;
+    }
 }
 
 // The folder's lock is the handheld's kernel: while an export sleeps, other programs run, and

@@ -45,7 +45,7 @@ TEST(DeviceFolder, InitWritesAHandheldThatHasNeverRunTheLibrary) {
     EXPECT_EQ(device->air.accessPoints[0].ssid, "ZN-Office");
     EXPECT_EQ(device->supplicant.followDelayMs, 800u);
     EXPECT_FALSE(device->clock.realTime);
-    EXPECT_EQ(device->files.root(), dir);
+    EXPECT_EQ(device->files.hostPath(u"\\Nand\\ZN_summit.cfg"), dir / "Nand" / "ZN_summit.cfg");
 
     sim::Registry saved;
     ASSERT_TRUE(devicefolder::LoadRegFile(dir / "registry.reg", saved, &error)) << error;

@@ -6,6 +6,7 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +113,46 @@ TEST(HostLibrary, WithoutTheVariableRunsOnAHandheldInMemory) {
         EXPECT_EQ(Power(library), 7u);
     });
     EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
+
+// The handheld a program has in memory is in memory alone: a program killed after it exported
+// its keys leaves nothing of them, nor any folder, in its temporary folder; nor does one that
+// runs on a device folder.
+TEST(HostLibrary, ProgramsKilledAfterInitLeaveNothingInTheirTemporaryFolder) {
+    TempFolder temp;
+    const auto dir = temp / "handheld";
+    ASSERT_TRUE(devicefolder::DeviceFolder::Init(dir, nullptr));
+    const auto programsTemp = temp / "tmp";
+    std::filesystem::create_directory(programsTemp);
+    constexpr int kPrograms = 20;
+    for (const bool onFolder : {false, true}) {
+        for (int n = 0; n < kPrograms; ++n) {
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t program = testsupport::StartProgram([&] {
+                ::setenv("TMPDIR", programsTemp.c_str(), 1);
+                if (onFolder) ::setenv("ZN_WLAN_DEVICE", dir.c_str(), 1);
+                else ::unsetenv("ZN_WLAN_DEVICE");
+                const LoadedLibrary library = LoadLibrary();
+                EXPECT_EQ(library.Init(), 1);
+                // The first connect on a handheld asks for a power cycle; on the folder, later ones join.
+                const int32_t connected = library.ConnectAP(u"ZN-Office", u"correct horse battery", ZNWLAN_SECURITY_PSK);
+                EXPECT_TRUE(connected == RADIO_POWER_CYCLE_NEEDED || connected == RADIO_SUCCESS) << connected;
+                EXPECT_EQ(library.ExportConfig(), RADIO_SUCCESS);
+                const char done = ::testing::Test::HasFailure() ? 2 : 1;  // then killed: it says so here
+                if (::write(ready[1], &done, 1) != 1) std::abort();
+                ::pause();
+            });
+            char done = 0;
+            EXPECT_EQ(::read(ready[0], &done, 1), 1);
+            EXPECT_EQ(done, 1) << "the program's checks failed (see above)";
+            ::close(ready[0]);
+            ::close(ready[1]);
+            ::kill(program, SIGKILL);
+            ::waitpid(program, nullptr, 0);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(programsTemp)) << (onFolder ? "on a device folder" : "on a handheld in memory");
+    }
 }
 
 const std::set<std::string> kExports = {

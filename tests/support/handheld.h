@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ void ResetLibraryForLoad();
 
 class HandheldTest : public ::testing::Test {
 protected:
-    explicit HandheldTest(sim::Device::Start start = sim::Device::Start::DefaultHandheld)
-        : device(start), use(device) {
+    // volumes none: in memory.
+    explicit HandheldTest(sim::Device::Start start = sim::Device::Start::DefaultHandheld,
+                          std::unique_ptr<sim::Volumes> volumes = nullptr)
+        : device(start, std::move(volumes)), use(device) {
         ResetLibraryForLoad();
     }
 

@@ -2,8 +2,10 @@
 // radio driver and the NDIS device that the Windows tests have no counterpart for, and the
 // library's process-wide state put back to what a fresh load gives.
 #include "portable/platform_test.h"
+#include "devicefolder/folder_volumes.h"
 #include "sim/device.h"
 #include "support/handheld.h"
+#include "support/temp_folder.h"
 
 namespace portable {
 
@@ -13,7 +15,11 @@ struct PlatformTest::Fresh {
         device.network.present = false;
     }
 
-    sim::Device device{sim::Device::Start::Blank};
+    // A volume on the host, as the device's is a volume of its own: a test may put a folder
+    // where a file should be.
+    testsupport::TempFolder volumes;
+    sim::Device device{sim::Device::Start::Blank,
+                       std::make_unique<devicefolder::FolderVolumes>(volumes.path(), std::vector<std::string>{"Nand"})};
     sim::UseDevice use{device};
 };
 
