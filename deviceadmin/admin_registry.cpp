@@ -2,6 +2,7 @@
 // them, the maker's static IP table, the adapter's TCP/IP key, and putting them back.
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include "deviceadmin/admin_records.h"
 #include "sim/seam_text.h"
@@ -130,8 +131,15 @@ bool Session::radioSwitchedOn() const {
 }
 
 std::optional<StaticSetting> Session::staticSettingOf(const std::string& storedName) const {
-    const std::u16string name = TableName(storedName);
-    std::optional<StaticSetting> found;
+    return staticSettingsOf({storedName}).front();
+}
+
+// One pass over the table whatever the number of names, so that listing every profile reads
+// each key once.
+std::vector<std::optional<StaticSetting>> Session::staticSettingsOf(const std::vector<std::string>& storedNames) const {
+    std::vector<std::optional<StaticSetting>> settings(storedNames.size());
+    std::multimap<std::u16string, std::size_t> wanted;  // the table's form of each name -> its place
+    for (std::size_t i = 0; i < storedNames.size(); ++i) wanted.emplace(TableName(storedNames[i]), i);
     OnDevice(*host_, [&](sim::Device& device) {
         const sim::Registry& registry = device.registry;
         const int32_t count = ListCount(registry, kStaticIpKey);
@@ -139,17 +147,18 @@ std::optional<StaticSetting> Session::staticSettingOf(const std::string& storedN
         for (int32_t number = 1; number <= count; ++number) {
             const std::string key = std::string(kStaticIpKey) + "\\Configs" + std::to_string(number);
             if (!registry.keyExists(key)) break;
-            if (WideValue(registry, key, "Profilename", layout::kEntryProfileUnits) != name) continue;
+            const auto [first, last] = wanted.equal_range(WideValue(registry, key, "Profilename", layout::kEntryProfileUnits));
+            if (first == last) continue;
             StaticSetting setting;
-            setting.profile = name;
+            setting.profile = first->first;
             setting.dhcp = registry.dword(key, "DHCPenable").value_or(1) != 0;
             for (std::size_t i = 0; i < std::size(layout::kEntryAddresses); ++i)
                 *AddressOf(setting, i) = WideValue(registry, key, layout::kEntryAddresses[i].name, layout::kEntryAddressUnits);
             setting.profileList = int32_t(registry.dword(key, "PROFILELIST").value_or(0));
-            found = setting;
+            for (auto place = first; place != last; ++place) settings[place->second] = setting;
         }
     });
-    return found;
+    return settings;
 }
 
 AdapterSettings Session::adapterSettings() const {

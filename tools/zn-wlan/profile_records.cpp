@@ -82,6 +82,13 @@ std::optional<StaticSetting> Ipv4Setting(const deviceadmin::Session& session, co
     return session.staticSettingOf(record.name);
 }
 
+std::vector<std::optional<StaticSetting>> Ipv4Settings(const deviceadmin::Session& session,
+                                                       const std::vector<ProfileRecord>& records) {
+    std::vector<std::string> names;
+    for (const ProfileRecord& record : records) names.push_back(record.name);
+    return session.staticSettingsOf(names);
+}
+
 std::string SecurityName(int32_t wepType) {
     switch (wepType) {
         case 0: return "open";

@@ -216,6 +216,8 @@ public:
     // The static IP table's setting of the profile whose name the driver stores as storedName,
     // or none.
     std::optional<StaticSetting> staticSettingOf(const std::string& storedName) const;
+    // The same of several profiles at once, in their order, reading the table once.
+    std::vector<std::optional<StaticSetting>> staticSettingsOf(const std::vector<std::string>& storedNames) const;
     AdapterSettings adapterSettings() const;
     // How the radio's last attempt to join went.
     JoinReport lastJoin() const;
