@@ -1,5 +1,7 @@
 #include "devicefolder/reg_file.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/platform.h"
@@ -7,7 +9,6 @@
 
 namespace devicefolder {
 
-using sim::FoldCase;
 using sim::RegValue;
 using sim::Utf16ToUtf8;
 using sim::Utf8ToUtf16;
@@ -21,6 +22,8 @@ constexpr std::size_t kMaxKeyDepth = 512;  // the deepest key path Windows keeps
 constexpr std::size_t kMaxKeyName = 255;   // the longest key name; the device refuses longer ones
 
 // ---- Reading ---------------------------------------------------------------------------
+// One pass over the decoded text with views into it: no copy of a line, no name or number
+// built twice, so that a program's first look at a folder costs little.
 
 struct Malformed {
     std::size_t line;
@@ -29,19 +32,9 @@ struct Malformed {
 
 [[noreturn]] void Refuse(std::size_t line, std::string message) { throw Malformed{line, std::move(message)}; }
 
-std::size_t LineAtEnd(const std::u16string& text) {
-    std::size_t line = 1;
-    for (char16_t c : text) line += c == u'\n';
-    return line;
-}
-
-void AppendUnit(std::u16string& text, uint32_t c) {
-    if (c >= 0x10000) {
-        text.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-        text.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-        text.push_back(char16_t(c));
-    }
+// The line that the unit at `at` is on.
+std::size_t LineAt(std::u16string_view text, std::size_t at) {
+    return 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), u'\n'));
 }
 
 // How many bytes follow a UTF-8 lead byte; -1 for a byte that cannot start a character.
@@ -53,124 +46,194 @@ int ContinuationBytes(uint8_t lead) {
     return -1;
 }
 
-// Strict: a file that is not UTF-8 is refused rather than read as something else.
+// Strict: a file that is not UTF-8 is refused rather than read as something else. A file
+// has no more units than bytes.
 std::u16string DecodeUtf8(std::string_view bytes) {
-    std::u16string text;
+    std::u16string text(bytes.size(), u'\0');
+    std::size_t units = 0;
+    auto refuse = [&] { Refuse(LineAt(text, units), "invalid UTF-8"); };
     for (std::size_t i = 0; i < bytes.size();) {
         const uint8_t lead = uint8_t(bytes[i]);
+        if (lead < 0x80) {
+            text[units++] = lead;
+            ++i;
+            continue;
+        }
         const int extra = ContinuationBytes(lead);
-        if (extra < 0) Refuse(LineAtEnd(text), "invalid UTF-8");
-        uint32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        if (extra < 0) refuse();
+        uint32_t c = lead & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) {
-            if (i + k >= bytes.size() || (uint8_t(bytes[i + k]) & 0xC0) != 0x80)
-                Refuse(LineAtEnd(text), "invalid UTF-8");
+            if (i + k >= bytes.size() || (uint8_t(bytes[i + k]) & 0xC0) != 0x80) refuse();
             c = (c << 6) | (uint8_t(bytes[i + k]) & 0x3F);
         }
         static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
-            Refuse(LineAtEnd(text), "invalid UTF-8");
-        AppendUnit(text, c);
+        if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) refuse();
+        if (c >= 0x10000) {
+            text[units++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            text[units++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            text[units++] = char16_t(c);
+        }
         i += std::size_t(extra) + 1;
     }
+    text.resize(units);
     return text;
 }
 
 // UTF-16LE with its byte-order mark, as regedit writes; otherwise UTF-8, with or without one.
 std::u16string DecodeText(std::string_view bytes) {
     if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
-        std::u16string text;
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-            text.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
-        if (bytes.size() % 2 != 0) Refuse(LineAtEnd(text), "the UTF-16 text ends in half a character");
+        std::u16string text((bytes.size() - 2) / 2, u'\0');
+        for (std::size_t k = 0; k < text.size(); ++k)
+            text[k] = char16_t(uint8_t(bytes[2 + 2 * k]) | uint8_t(bytes[3 + 2 * k]) << 8);
+        if (bytes.size() % 2 != 0) Refuse(LineAt(text, text.size()), "the UTF-16 text ends in half a character");
         return text;
     }
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     return DecodeUtf8(bytes);
 }
 
-// The line break that ends the last line starts no line of its own.
-std::vector<std::u16string> SplitLines(const std::u16string& text) {
-    std::vector<std::u16string> lines(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n') {
-            lines.back().push_back(text[i]);
-        } else if (i + 1 < text.size()) {
-            lines.emplace_back();
-        }
-    }
-    return lines;
-}
-
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsLineEndSpace(char16_t c) { return IsSpace(c) || c == u'\r'; }
 
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
+// A table, since a registry's hex lists are most of its text: -1 for a unit that is no digit.
+struct HexDigits {
+    int8_t of[128];
+    constexpr HexDigits() : of() {
+        for (int c = 0; c < 128; ++c) of[c] = -1;
+        for (int c = '0'; c <= '9'; ++c) of[c] = int8_t(c - '0');
+        for (int c = 'a'; c <= 'f'; ++c) of[c] = int8_t(c - 'a' + 10);
+        for (int c = 'A'; c <= 'F'; ++c) of[c] = int8_t(c - 'A' + 10);
+    }
+};
+constexpr HexDigits kHexDigits;
+
+int HexDigit(char16_t c) { return c < 128 ? kHexDigits.of[c] : -1; }
 
 std::u16string_view TrimEnd(std::u16string_view text) {
     while (!text.empty() && IsLineEndSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 
-// The lines of the file and the place the reader has come to.
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c; }
+
+// The same ASCII word in any letter case. No unit beyond ASCII folds to an ASCII letter, so
+// this is the registry's own comparison of such words.
+bool SameWord(std::u16string_view text, std::u16string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (text[i] >= 0x80 || AsciiUpper(text[i]) != AsciiUpper(word[i])) return false;
+    return true;
+}
+
+// The text's lines (a line break ends a line; the one that ends the last line starts none)
+// and the place the reader has come to. A line ends where its line break is: the reader
+// looks for it only when it goes to the next line, from where it has come to, which for a
+// value's line is its end already.
 class Reader {
 public:
-    explicit Reader(std::vector<std::u16string> lines) : lines_(std::move(lines)) {}
+    explicit Reader(std::u16string_view text) : text_(text) {}
 
     bool nextLine() {
-        if (index_ + 1 >= lines_.size()) return false;
-        ++index_;
-        pos_ = 0;
+        pos_ = lineEnd();
+        if (pos_ + 1 >= text_.size()) return false;
+        ++pos_;
+        ++number_;
         return true;
     }
-    std::size_t lineNumber() const { return index_ + 1; }
-    std::u16string_view line() const { return lines_[index_]; }
-    std::u16string_view rest() const { return line().substr(pos_); }
-    char16_t peek() const { return pos_ < line().size() ? line()[pos_] : u'\0'; }
-    char16_t take() { return pos_ < line().size() ? line()[pos_++] : u'\0'; }
+    std::size_t lineNumber() const { return number_; }
+    std::u16string_view rest() const { return text_.substr(pos_, lineEnd() - pos_); }
+    bool atLineEnd() const { return pos_ >= text_.size() || text_[pos_] == u'\n'; }
+    char16_t peek() const { return atLineEnd() ? u'\0' : text_[pos_]; }
+    char16_t take() { return atLineEnd() ? u'\0' : text_[pos_++]; }
     void skip(std::size_t units) { pos_ += units; }
     void skipSpace() {
-        while (IsSpace(peek())) ++pos_;
+        while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
     }
-    bool restIsBlank() const { return TrimEnd(rest()).empty(); }
+    bool restIsBlank() const {
+        for (std::size_t at = pos_; at < text_.size() && text_[at] != u'\n'; ++at)
+            if (!IsLineEndSpace(text_[at])) return false;
+        return true;
+    }
+    // The bytes of a hex list as most of one has them, two digits and a comma each, up to the
+    // line's end or whatever else comes, added to bytes; false when there were none.
+    bool takeBytesAndCommas(std::vector<uint8_t>& bytes) {
+        // The text and the output through locals, which the bytes written cannot alias.
+        const char16_t* const text = text_.data();
+        const std::size_t size = text_.size();
+        std::size_t at = pos_;
+        for (bool room = true; room;) {
+            constexpr std::size_t kAtOnce = 64;
+            const std::size_t before = bytes.size();
+            bytes.resize(before + kAtOnce);
+            uint8_t* const first = bytes.data() + before;
+            uint8_t* out = first;
+            for (; out != first + kAtOnce && at + 2 < size && text[at + 2] == u','; at += 3) {
+                const int high = HexDigit(text[at]), low = HexDigit(text[at + 1]);
+                if (high < 0 || low < 0) break;
+                *out++ = uint8_t(high << 4 | low);
+            }
+            room = out == first + kAtOnce;
+            bytes.resize(before + std::size_t(out - first));
+        }
+        const bool took = at != pos_;
+        pos_ = at;
+        return took;
+    }
     // A fixed word such as "dword:", in any letter case.
     bool accept(std::u16string_view word) {
-        if (FoldCase(rest().substr(0, word.size())) != FoldCase(word)) return false;
+        if (text_.size() - pos_ < word.size() || !SameWord(text_.substr(pos_, word.size()), word)) return false;
         pos_ += word.size();
         return true;
     }
     [[noreturn]] void refuse(std::string message) const { Refuse(lineNumber(), std::move(message)); }
 
 private:
-    std::vector<std::u16string> lines_;
-    std::size_t index_ = 0;
+    // Four units at a time up to the word that holds the line break: a lane of x is zero
+    // where the text has one.
+    std::size_t lineEnd() const {
+        constexpr uint64_t kLanes = 0x0001000100010001u, kTops = 0x8000800080008000u;
+        constexpr uint64_t kBreaks = kLanes * u'\n';
+        std::size_t end = pos_;
+        for (; text_.size() - end >= 4; end += 4) {
+            uint64_t word;
+            std::memcpy(&word, text_.data() + end, sizeof word);
+            const uint64_t x = word ^ kBreaks;
+            if (((x - kLanes) & ~x & kTops) != 0) break;
+        }
+        while (end < text_.size() && text_[end] != u'\n') ++end;
+        return end;
+    }
+
+    std::u16string_view text_;
     std::size_t pos_ = 0;
+    std::size_t number_ = 1;
 };
 
-// A name or text in double quotes, in which \\ and \" stand for \ and ".
-std::u16string QuotedText(Reader& in) {
+// A name or text in double quotes, in which \\ and \" stand for \ and "; each unit goes to
+// append.
+template <class Append>
+void QuotedText(Reader& in, Append append) {
     in.skip(1);
-    std::u16string text;
     for (;;) {
-        if (in.rest().empty()) in.refuse("expected \" to close the quoted text");
+        if (in.atLineEnd()) in.refuse("expected \" to close the quoted text");
         char16_t c = in.take();
-        if (c == u'"') return text;
+        if (c == u'"') return;
         if (c == u'\\') {
             c = in.take();
             if (c != u'\\' && c != u'"') in.refuse("expected \\\\ or \\\" after a backslash in quoted text");
         }
-        text.push_back(c);
+        append(c);
     }
 }
 
 uint32_t HexNumber(Reader& in, const char* where) {
     uint32_t value = 0;
     int digits = 0;
-    for (; HexDigit(in.peek()) >= 0; ++digits) value = value << 4 | uint32_t(HexDigit(in.take()));
+    for (int digit; (digit = HexDigit(in.peek())) >= 0; ++digits) {
+        value = value << 4 | uint32_t(digit);
+        in.skip(1);
+    }
     if (digits < 1 || digits > 8) in.refuse(std::string("expected 1 to 8 hex digits ") + where);
     return value;
 }
@@ -178,8 +241,9 @@ uint32_t HexNumber(Reader& in, const char* where) {
 uint8_t HexByte(Reader& in) {
     const int high = HexDigit(in.take());
     if (high < 0) in.refuse("expected a byte in hex (00 to ff)");
-    if (HexDigit(in.peek()) < 0) return uint8_t(high);
-    const int low = HexDigit(in.take());
+    const int low = HexDigit(in.peek());
+    if (low < 0) return uint8_t(high);
+    in.skip(1);
     if (HexDigit(in.peek()) >= 0) in.refuse("expected a byte in hex (00 to ff)");
     return uint8_t(high << 4 | low);
 }
@@ -195,140 +259,170 @@ void SkipContinuation(Reader& in) {
     in.skipSpace();
 }
 
-std::vector<uint8_t> HexList(Reader& in) {
-    std::vector<uint8_t> bytes;
+void HexList(Reader& in, std::vector<uint8_t>& bytes) {
     SkipContinuation(in);
-    if (in.restIsBlank()) return bytes;
+    if (in.restIsBlank()) return;
     for (;;) {
+        if (in.takeBytesAndCommas(bytes)) {
+            SkipContinuation(in);
+            continue;
+        }
         bytes.push_back(HexByte(in));
         in.skipSpace();
-        if (in.peek() != u',') return bytes;
+        if (in.peek() != u',') return;
         in.skip(1);
         SkipContinuation(in);
     }
 }
 
+void AppendUnitBytes(std::vector<uint8_t>& bytes, char16_t c) {
+    bytes.push_back(uint8_t(c));
+    bytes.push_back(uint8_t(c >> 8));
+}
+
 std::vector<uint8_t> Utf16Bytes(std::u16string_view text) {
     std::vector<uint8_t> bytes;
-    for (char16_t c : text) {
-        bytes.push_back(uint8_t(c));
-        bytes.push_back(uint8_t(c >> 8));
-    }
+    bytes.reserve(2 * text.size());
+    for (char16_t c : text) AppendUnitBytes(bytes, c);
     return bytes;
 }
 
-// Nothing for "-", which deletes the value.
-std::optional<RegValue> ValueData(Reader& in) {
+// What a line is read into before it goes into the registry, kept from line to line so that
+// a line allocates only what the registry keeps of it.
+struct Scratch {
+    std::vector<std::u16string_view> parts;  // of a key path
+    std::u16string name;                     // of a value
+    std::u16string folded;                   // a name folded
+    std::vector<uint8_t> data;               // of a value
+
+    std::u16string_view fold(std::u16string_view text) {
+        folded.assign(text);
+        for (char16_t& unit : folded) unit = sim::FoldCaseUnit(unit);
+        return folded;
+    }
+};
+
+// The value's type, its bytes in data; nothing for "-", which deletes the value.
+std::optional<uint32_t> ValueData(Reader& in, std::vector<uint8_t>& data) {
+    data.clear();
     if (in.peek() == u'-') {
         in.skip(1);
         return std::nullopt;
     }
-    if (in.peek() == u'"') return RegValue{platform::kRegSz, Utf16Bytes(QuotedText(in) + u'\0')};
+    if (in.peek() == u'"') {
+        QuotedText(in, [&](char16_t c) { AppendUnitBytes(data, c); });
+        AppendUnitBytes(data, u'\0');
+        return platform::kRegSz;
+    }
     if (in.accept(u"dword:")) {
         const uint32_t word = HexNumber(in, "after dword:");
-        return RegValue{platform::kRegDword,
-                        {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}};
+        data = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
+        return platform::kRegDword;
     }
-    if (in.accept(u"hex:")) return RegValue{platform::kRegBinary, HexList(in)};
+    if (in.accept(u"hex:")) {
+        HexList(in, data);
+        return platform::kRegBinary;
+    }
     if (in.accept(u"hex(")) {
         const uint32_t type = HexNumber(in, "as the type in hex(type):");
         if (!in.accept(u"):")) in.refuse("expected ): after the type in hex(type):");
-        return RegValue{type, HexList(in)};
+        HexList(in, data);
+        return type;
     }
     in.refuse("expected \"text\", dword:, hex:, hex(type): or - after =");
 }
 
-void ValueLine(Reader& in, Registry::Key& key) {
-    std::u16string name;  // empty for @, the key's default value
+void ValueLine(Reader& in, Registry::Key& key, Scratch& scratch) {
+    std::u16string& name = scratch.name;  // empty for @, the key's default value
+    name.clear();
     if (in.peek() == u'@') {
         in.skip(1);
     } else {
-        name = QuotedText(in);
+        QuotedText(in, [&](char16_t c) { name.push_back(c); });
     }
     in.skipSpace();
     if (in.take() != u'=') in.refuse("expected = after the value name");
     in.skipSpace();
-    std::optional<RegValue> value = ValueData(in);
+    const std::optional<uint32_t> type = ValueData(in, scratch.data);
     if (!in.restIsBlank()) in.refuse("unexpected text after the value");
-    const std::u16string folded = FoldCase(name);
-    if (!value) {
-        key.values.erase(folded);
+    const std::u16string_view folded = scratch.fold(name);
+    auto it = key.values.find(folded);
+    if (!type) {
+        if (it != key.values.end()) key.values.erase(it);
         return;
     }
-    auto& slot = key.values[folded];
-    if (slot.first.empty()) slot.first = name;  // keeps the name as first written, as the device does
-    slot.second = std::move(*value);
+    // The name is kept as first written, as the device keeps it.
+    if (it == key.values.end())
+        it = key.values.emplace(std::u16string(folded), std::make_pair(std::u16string(name), RegValue{})).first;
+    it->second.second = RegValue{*type, std::vector<uint8_t>(scratch.data.begin(), scratch.data.end())};
 }
 
-std::vector<std::u16string> KeyPathParts(const Reader& in, std::u16string_view path) {
+// The names of a key path below HKEY_LOCAL_MACHINE, each checked as the device checks it.
+void KeyPathParts(const Reader& in, std::u16string_view path, std::vector<std::u16string_view>& parts) {
+    parts.clear();
     const std::u16string_view rootName = path.substr(0, path.find(u'\\'));
     if (rootName.empty()) in.refuse("expected a key path such as HKEY_LOCAL_MACHINE\\SOFTWARE in the brackets");
-    if (FoldCase(rootName) != kRoot)
+    if (!SameWord(rootName, kRoot))
         in.refuse("key under " + Utf16ToUtf8(rootName) + ": only keys under HKEY_LOCAL_MACHINE are kept on the device");
-    std::vector<std::u16string> parts;
-    if (rootName.size() == path.size()) return parts;
+    if (rootName.size() == path.size()) return;
     path.remove_prefix(rootName.size() + 1);
     for (;;) {
         const std::u16string_view part = path.substr(0, path.find(u'\\'));
         if (part.empty()) in.refuse("empty key name in the key path");
         if (part.size() > kMaxKeyName) in.refuse("key name longer than 255 characters");
-        parts.emplace_back(part);
+        parts.push_back(part);
         if (parts.size() > kMaxKeyDepth) in.refuse("key path deeper than 512 levels");
-        if (part.size() == path.size()) return parts;
+        if (part.size() == path.size()) return;
         path.remove_prefix(part.size() + 1);
     }
 }
 
-Registry::Key* FindKey(Registry::Key& root, const std::vector<std::u16string>& parts) {
+// The key that a [path] line selects, created with its parents; nothing for [-path], which
+// deletes the key with everything under it.
+Registry::Key* KeyLine(Reader& in, Registry::Key& root, Scratch& scratch) {
+    const std::u16string_view line = TrimEnd(in.rest());
+    const bool remove = line.size() > 1 && line[1] == u'-';
+    const std::size_t start = remove ? 2 : 1;
+    if (line.size() <= start || line.back() != u']') in.refuse("expected ] at the end of the key line");
+    const std::vector<std::u16string_view>& parts = scratch.parts;
+    KeyPathParts(in, line.substr(start, line.size() - 1 - start), scratch.parts);
     Registry::Key* key = &root;
-    for (const auto& part : parts) {
-        auto it = key->subkeys.find(FoldCase(part));
-        if (it == key->subkeys.end()) return nullptr;
+    if (remove) {
+        if (parts.empty()) in.refuse("HKEY_LOCAL_MACHINE itself cannot be deleted");
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            auto it = key->subkeys.find(scratch.fold(parts[i]));
+            if (it == key->subkeys.end()) break;
+            if (i + 1 == parts.size()) key->subkeys.erase(it);
+            else key = it->second.get();
+        }
+        return nullptr;
+    }
+    for (const std::u16string_view part : parts) {
+        const std::u16string_view folded = scratch.fold(part);
+        auto it = key->subkeys.find(folded);
+        if (it == key->subkeys.end()) {
+            it = key->subkeys.emplace(std::u16string(folded), std::make_unique<Registry::Key>()).first;
+            it->second->name = part;
+        }
         key = it->second.get();
     }
     return key;
 }
 
-// The key that a [path] line selects, created with its parents; nothing for [-path], which
-// deletes the key with everything under it.
-Registry::Key* KeyLine(Reader& in, Registry::Key& root) {
-    const std::u16string_view line = TrimEnd(in.rest());
-    const bool remove = line.size() > 1 && line[1] == u'-';
-    const std::size_t start = remove ? 2 : 1;
-    if (line.size() <= start || line.back() != u']') in.refuse("expected ] at the end of the key line");
-    auto parts = KeyPathParts(in, line.substr(start, line.size() - 1 - start));
-    if (remove) {
-        if (parts.empty()) in.refuse("HKEY_LOCAL_MACHINE itself cannot be deleted");
-        const std::u16string last = FoldCase(parts.back());
-        parts.pop_back();
-        if (Registry::Key* parent = FindKey(root, parts)) parent->subkeys.erase(last);
-        return nullptr;
-    }
-    Registry::Key* key = &root;
-    for (const auto& part : parts) {
-        auto& slot = key->subkeys[FoldCase(part)];
-        if (!slot) {
-            slot = std::make_unique<Registry::Key>();
-            slot->name = part;
-        }
-        key = slot.get();
-    }
-    return key;
-}
-
 void ParseLines(Reader& in, Registry::Key& root) {
-    if (TrimEnd(in.line()) != kHeader) in.refuse("expected \"Windows Registry Editor Version 5.00\"");
+    if (TrimEnd(in.rest()) != kHeader) in.refuse("expected \"Windows Registry Editor Version 5.00\"");
+    Scratch scratch;
     Registry::Key* key = nullptr;
     bool deleted = false;
     while (in.nextLine()) {
         in.skipSpace();
         if (in.restIsBlank() || in.peek() == u';') continue;
         if (in.peek() == u'[') {
-            key = KeyLine(in, root);
+            key = KeyLine(in, root, scratch);
             deleted = key == nullptr;
         } else if (in.peek() == u'"' || in.peek() == u'@') {
             if (key == nullptr) in.refuse(deleted ? "value under a deleted key" : "value before the first key");
-            ValueLine(in, *key);
+            ValueLine(in, *key, scratch);
         } else {
             in.refuse("expected a [key], a \"name\"= or @= value, or a ; comment");
         }
@@ -420,7 +514,7 @@ void AppendKey(std::u16string& out, const std::u16string& path, const Registry::
 // and what is left of it (half a number, half a name) would read as something else.
 void RefuseCutShort(const std::u16string& text) {
     if (!text.empty() && text.back() != u'\n')
-        Refuse(LineAtEnd(text), "the line ends without its line break: the file is cut short");
+        Refuse(LineAt(text, text.size()), "the line ends without its line break: the file is cut short");
 }
 
 }  // namespace
@@ -429,7 +523,7 @@ bool ParseRegFile(std::string_view bytes, Registry& registry, std::string* error
     try {
         const std::u16string text = DecodeText(bytes);
         RefuseCutShort(text);
-        Reader in(SplitLines(text));
+        Reader in(text);
         Registry::Key fresh;
         ParseLines(in, fresh);
         std::swap(registry.root(), fresh);
