@@ -30,28 +30,29 @@ public:
     LookupForm(std::u16string_view text, bool path) {
         fill(text.size(), path, [&](std::size_t i) { return text[i]; });
     }
-    // UTF-8 text, as tests and device folders name keys and values: read byte for byte while
-    // it is ASCII, as nearly all is.
-    static LookupForm OfUtf8(std::string_view utf8, bool path) {
-        LookupForm form;
+    // UTF-8 text, as tests and device folders name keys and values: read byte for byte, and
+    // read again as UTF-16 when it was not all ASCII (as nearly all is).
+    struct Utf8 {
+        std::string_view text;
+    };
+    LookupForm(Utf8 utf8, bool path) {
         uint8_t seen = 0;
-        form.fill(utf8.size(), path, [&](std::size_t i) {
-            seen |= uint8_t(utf8[i]);
-            return char16_t(uint8_t(utf8[i]));
+        fill(utf8.text.size(), path, [&](std::size_t i) {
+            seen |= uint8_t(utf8.text[i]);
+            return char16_t(uint8_t(utf8.text[i]));
         });
-        if (seen < 0x80) return form;
-        return LookupForm(Utf8ToUtf16(utf8), path);
+        if (seen < 0x80) return;
+        const std::u16string text = Utf8ToUtf16(utf8.text);
+        fill(text.size(), path, [&](std::size_t i) { return text[i]; });
     }
 
     std::u16string_view view() const { return {units(), size_}; }
     std::u16string text() const { return std::u16string(view()); }
     std::size_t longestName() const { return longestName_; }       // of a path
-    uint64_t hash() const { return hash_ * 0x9E3779B97F4A7C15u; }  // of the folded names, high bits mixed best
+    uint64_t hash() const { return hash_ * 0x9E3779B97F4A7C15u; }  // of the folded text, high bits mixed best
 
 private:
     static constexpr std::size_t kOnStack = 128;
-
-    LookupForm() = default;
 
     // A path's names go joined by one backslash each: one goes in after each name, and the
     // last is taken back. Folding leaves the backslashes where they are, since no unit
@@ -72,15 +73,21 @@ private:
                 }
                 continue;
             }
-            const char16_t folded = FoldCaseUnit(unit);
-            out[size++] = folded;
-            hash = hash * 31 + folded;
+            out[size++] = FoldCaseUnit(unit);
         }
         if (size != nameStart) {
             longest = std::max(longest, size - nameStart);
         } else if (size > 0) {
             --size;
         }
+        // Four units at a time: a path's hash costs little beside its folding.
+        std::size_t i = 0;
+        for (; i + 4 <= size; i += 4) {
+            uint64_t word;
+            std::memcpy(&word, out + i, sizeof word);
+            hash = (hash ^ word) * 0x100000001B3u;
+        }
+        for (; i < size; ++i) hash = (hash ^ out[i]) * 0x100000001B3u;
         size_ = size;
         longestName_ = longest;
         hash_ = hash;
@@ -208,14 +215,14 @@ Registry::Key* Registry::findOrCreate(std::u16string_view path) {
 }
 
 Registry::Key* Registry::keyAt(std::string_view path) const {
-    const LookupForm folded = LookupForm::OfUtf8(path, true);
+    const LookupForm folded(LookupForm::Utf8{path}, true);
     return lookup(folded.view(), folded.hash());
 }
 
 const RegValue* Registry::stored(std::string_view path, std::string_view name) const {
     const Key* key = keyAt(path);
     if (key == nullptr) return nullptr;
-    auto it = key->values.find(LookupForm::OfUtf8(name, false).view());
+    auto it = key->values.find(LookupForm(LookupForm::Utf8{name}, false).view());
     return it == key->values.end() ? nullptr : &it->second.second;
 }
 
@@ -279,7 +286,7 @@ void Registry::setMultiString(std::string_view path, std::string_view name, cons
 bool Registry::deleteValue(std::string_view path, std::string_view name) {
     Key* key = keyAt(path);
     if (key == nullptr) return false;
-    auto it = key->values.find(LookupForm::OfUtf8(name, false).view());
+    auto it = key->values.find(LookupForm(LookupForm::Utf8{name}, false).view());
     if (it == key->values.end()) return false;
     key->values.erase(it);
     ++changeCount;
@@ -326,10 +333,13 @@ std::vector<std::string> Registry::subkeyNames(std::string_view path) const {
 
 bool Registry::operator==(const Registry& other) const { return KeysEqual(*root_, *other.root_); }
 
-void Registry::failOpen(std::string_view path) { failingOpens_.insert(LookupForm::OfUtf8(path, true).text()); }
+void Registry::failOpen(std::string_view path) {
+    failingOpens_.insert(LookupForm(LookupForm::Utf8{path}, true).text());
+}
 
 void Registry::failSet(std::string_view path, std::string_view name) {
-    failingSets_.insert({LookupForm::OfUtf8(path, true).text(), LookupForm::OfUtf8(name, false).text()});
+    failingSets_.insert(
+        {LookupForm(LookupForm::Utf8{path}, true).text(), LookupForm(LookupForm::Utf8{name}, false).text()});
 }
 
 void Registry::clearFaults() {
@@ -338,7 +348,7 @@ void Registry::clearFaults() {
 }
 
 uint64_t Registry::queriesOf(std::string_view name) const {
-    auto it = counters.valueQueries.find(LookupForm::OfUtf8(name, false).view());
+    auto it = counters.valueQueries.find(LookupForm(LookupForm::Utf8{name}, false).view());
     return it == counters.valueQueries.end() ? 0 : it->second;
 }
 
@@ -442,8 +452,9 @@ long Registry::set(uintptr_t handle, std::u16string_view name, uint32_t type, co
     // need not be saved for it (the library rewrites whole tables as a matter of course).
     if (stored != key->values.end()) {
         const RegValue& was = stored->second.second;
-        if (was.type == type && was.data.size() == length && (length == 0 || std::memcmp(was.data.data(), bytes, length) == 0))
-            return platform::kSuccess;
+        const bool same = was.type == type && was.data.size() == length &&
+                          (length == 0 || std::memcmp(was.data.data(), bytes, length) == 0);
+        if (same) return platform::kSuccess;
     } else {
         // The name is kept as first written, as the device keeps it.
         stored = key->values.emplace(folded.text(), std::make_pair(std::u16string(name), RegValue{})).first;
