@@ -59,6 +59,15 @@ ProfileRecord FromDriver(int32_t index, const sim::StoredProfile& stored) {
     return record;
 }
 
+// The profile at index of the driver's list; a listed key that is missing reads as a record
+// with no name, as the driver reads it.
+ProfileRecord RecordAt(const sim::Registry& registry, int32_t index) {
+    if (const auto stored = sim::ReadStoredProfile(registry, index)) return FromDriver(index, *stored);
+    ProfileRecord missing;
+    missing.index = index;
+    return missing;
+}
+
 // The name the static IP table keeps for a profile: each byte widened by sign extension.
 std::u16string TableName(const std::string& storedName) {
     std::u16string name;
@@ -112,14 +121,25 @@ std::vector<ProfileRecord> Session::storedProfiles() const {
     std::vector<ProfileRecord> records;
     OnDevice(*host_, [&](sim::Device& device) {
         const int32_t count = ListCount(device.registry, kProfileListKey);
-        for (int32_t index = 1; index <= count; ++index) {
-            const auto stored = sim::ReadStoredProfile(device.registry, index);
-            ProfileRecord missing;
-            missing.index = index;
-            records.push_back(stored ? FromDriver(index, *stored) : missing);
-        }
+        for (int32_t index = 1; index <= count; ++index) records.push_back(RecordAt(device.registry, index));
     });
     return records;
+}
+
+// Only the names are read until one is the one asked for.
+std::optional<ProfileRecord> Session::storedProfileNamed(const std::string& storedName) const {
+    std::optional<ProfileRecord> found;
+    OnDevice(*host_, [&](sim::Device& device) {
+        const sim::Registry& registry = device.registry;
+        const int32_t count = ListCount(registry, kProfileListKey);
+        for (int32_t index = 1; index <= count && !found; ++index) {
+            const std::string key = sim::StoredProfileKey(index);
+            const bool listed = registry.keyExists(key);
+            if ((listed ? Cut(sim::NarrowValue(registry, key, "ConfigName"), layout::kNameBytes) : "") == storedName)
+                found = RecordAt(registry, index);
+        }
+    });
+    return found;
 }
 
 bool Session::radioSwitchedOn() const {
@@ -147,7 +167,8 @@ std::vector<std::optional<StaticSetting>> Session::staticSettingsOf(const std::v
         for (int32_t number = 1; number <= count; ++number) {
             const std::string key = std::string(kStaticIpKey) + "\\Configs" + std::to_string(number);
             if (!registry.keyExists(key)) break;
-            const auto [first, last] = wanted.equal_range(WideValue(registry, key, "Profilename", layout::kEntryProfileUnits));
+            const std::u16string name = WideValue(registry, key, "Profilename", layout::kEntryProfileUnits);
+            const auto [first, last] = wanted.equal_range(name);
             if (first == last) continue;
             StaticSetting setting;
             setting.profile = first->first;

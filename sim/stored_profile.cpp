@@ -93,11 +93,15 @@ std::string NarrowValue(const Registry& registry, const std::string& key, const 
     return text;
 }
 
-std::optional<StoredProfile> ReadStoredProfile(const Registry& registry, int32_t index) {
-    if (index < 1) return std::nullopt;
+std::string StoredProfileKey(int32_t index) {
     char leaf[24];
     std::snprintf(leaf, sizeof leaf, "\\Config%02d", int(index));
-    const std::string key = std::string(kDriverConfigsKey) + leaf;
+    return std::string(kDriverConfigsKey) + leaf;
+}
+
+std::optional<StoredProfile> ReadStoredProfile(const Registry& registry, int32_t index) {
+    if (index < 1) return std::nullopt;
+    const std::string key = StoredProfileKey(index);
     if (!registry.keyExists(key)) return std::nullopt;
     StoredProfile profile;
     profile.name = NarrowValue(registry, key, "ConfigName");

@@ -73,9 +73,7 @@ std::optional<ProfileRecord> FindProfile(const deviceadmin::Session& session, co
     const std::u16string name = Wide(utf8Name);
     const std::string narrow = session.narrowText(name);
     if (name.size() > 32 || narrow.size() > 32 || session.widenText(narrow) != name) return std::nullopt;
-    for (const ProfileRecord& profile : session.storedProfiles())
-        if (profile.name == narrow) return profile;
-    return std::nullopt;
+    return session.storedProfileNamed(narrow);
 }
 
 std::optional<StaticSetting> Ipv4Setting(const deviceadmin::Session& session, const ProfileRecord& record) {
