@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/platform.h"
@@ -346,15 +347,21 @@ void ValueLine(Reader& in, Registry::Key& key, Scratch& scratch) {
     const std::optional<uint32_t> type = ValueData(in, scratch.data);
     if (!in.restIsBlank()) in.refuse("unexpected text after the value");
     const std::u16string_view folded = scratch.fold(name);
-    auto it = key.values.find(folded);
+    auto& values = key.values;
+    RegValue value{type.value_or(0), std::vector<uint8_t>(scratch.data.begin(), scratch.data.end())};
+    // A saved registry lists a key's values in their order, so each comes after those before.
+    if (type && (values.empty() || values.key_comp()(values.rbegin()->first, folded))) {
+        values.emplace_hint(values.end(), std::u16string(folded), std::make_pair(name, std::move(value)));
+        return;
+    }
+    auto it = values.find(folded);
     if (!type) {
-        if (it != key.values.end()) key.values.erase(it);
+        if (it != values.end()) values.erase(it);
         return;
     }
     // The name is kept as first written, as the device keeps it.
-    if (it == key.values.end())
-        it = key.values.emplace(std::u16string(folded), std::make_pair(std::u16string(name), RegValue{})).first;
-    it->second.second = RegValue{*type, std::vector<uint8_t>(scratch.data.begin(), scratch.data.end())};
+    if (it == values.end()) it = values.emplace(std::u16string(folded), std::make_pair(name, RegValue{})).first;
+    it->second.second = std::move(value);
 }
 
 // The names of a key path below HKEY_LOCAL_MACHINE, each checked as the device checks it.
@@ -399,9 +406,13 @@ Registry::Key* KeyLine(Reader& in, Registry::Key& root, Scratch& scratch) {
     }
     for (const std::u16string_view part : parts) {
         const std::u16string_view folded = scratch.fold(part);
-        auto it = key->subkeys.find(folded);
-        if (it == key->subkeys.end()) {
-            it = key->subkeys.emplace(std::u16string(folded), std::make_unique<Registry::Key>()).first;
+        auto& subkeys = key->subkeys;
+        // In a saved registry a new key comes after its siblings; an older one is often the
+        // last of them, the parent of the keys that follow.
+        auto it = subkeys.end();
+        if (!subkeys.empty() && !subkeys.key_comp()(std::prev(subkeys.end())->first, folded)) it = subkeys.find(folded);
+        if (it == subkeys.end()) {
+            it = subkeys.emplace_hint(it, std::u16string(folded), std::make_unique<Registry::Key>());
             it->second->name = part;
         }
         key = it->second.get();
