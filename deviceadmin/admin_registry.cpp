@@ -26,8 +26,8 @@ int32_t ListCount(const sim::Registry& registry, const std::string& key) {
 // 16-bit text as stored, up to its terminator and at most units - 1 units.
 std::u16string WideValue(const sim::Registry& registry, const std::string& key, const char* name, std::size_t units) {
     std::u16string text;
-    const auto value = registry.value(key, name);
-    if (!value) return text;
+    const sim::RegValue* value = registry.valueAt(key, name);
+    if (value == nullptr) return text;
     for (std::size_t i = 0; i + 1 < value->data.size() && text.size() + 1 < units; i += 2) {
         const char16_t unit = char16_t(value->data[i] | value->data[i + 1] << 8);
         if (unit == 0) break;
@@ -82,7 +82,7 @@ void ReadKeyInto(const sim::Registry& registry, const std::string& path, Registr
     if (!registry.keyExists(path)) return;
     KeyValues& values = keys[path];
     for (const std::string& name : registry.valueNames(path))
-        if (auto value = registry.value(path, name)) values[name] = {value->type, value->data};
+        if (const sim::RegValue* value = registry.valueAt(path, name)) values[name] = {value->type, value->data};
     for (const std::string& sub : registry.subkeyNames(path))
         if (path != kProfileListKey || sub != kRadioStateKey) ReadKeyInto(registry, path + "\\" + sub, keys);
 }
@@ -191,8 +191,8 @@ AdapterSettings Session::adapterSettings() const {
         settings.dhcp = registry.dword(key, "EnableDHCP").value_or(1) != 0;
         settings.mask = Address(registry.string(key, "SubnetMask"));
         settings.gateway = Address(registry.string(key, "DefaultGateway"));
-        const auto dns = registry.value(key, "DNS");
-        if (!dns) return;
+        const sim::RegValue* dns = registry.valueAt(key, "DNS");
+        if (dns == nullptr) return;
         // A multi-string: UTF-16 strings, each with its NUL, then a closing NUL.
         std::vector<std::u16string> strings(1);
         for (std::size_t i = 0; i + 1 < dns->data.size(); i += 2) {

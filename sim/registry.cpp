@@ -219,7 +219,7 @@ Registry::Key* Registry::keyAt(std::string_view path) const {
     return lookup(folded.view(), folded.hash());
 }
 
-const RegValue* Registry::stored(std::string_view path, std::string_view name) const {
+const RegValue* Registry::valueAt(std::string_view path, std::string_view name) const {
     const Key* key = keyAt(path);
     if (key == nullptr) return nullptr;
     auto it = key->values.find(LookupForm(LookupForm::Utf8{name}, false).view());
@@ -294,19 +294,19 @@ bool Registry::deleteValue(std::string_view path, std::string_view name) {
 }
 
 std::optional<RegValue> Registry::value(std::string_view path, std::string_view name) const {
-    const RegValue* value = stored(path, name);
+    const RegValue* value = valueAt(path, name);
     if (value == nullptr) return std::nullopt;
     return *value;
 }
 
 std::optional<uint32_t> Registry::dword(std::string_view path, std::string_view name) const {
-    const RegValue* v = stored(path, name);
+    const RegValue* v = valueAt(path, name);
     if (v == nullptr || v->data.size() != 4) return std::nullopt;
     return uint32_t(v->data[0]) | uint32_t(v->data[1]) << 8 | uint32_t(v->data[2]) << 16 | uint32_t(v->data[3]) << 24;
 }
 
 std::optional<std::string> Registry::string(std::string_view path, std::string_view name) const {
-    const RegValue* v = stored(path, name);
+    const RegValue* v = valueAt(path, name);
     if (v == nullptr) return std::nullopt;
     std::u16string wide;
     for (std::size_t i = 0; i + 1 < v->data.size(); i += 2) {

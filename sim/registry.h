@@ -71,6 +71,8 @@ public:
     void setMultiString(std::string_view path, std::string_view name, const std::vector<std::string>& strings);
     bool deleteValue(std::string_view path, std::string_view name);
     std::optional<RegValue> value(std::string_view path, std::string_view name) const;
+    // The stored value itself, or null: good until the registry next changes.
+    const RegValue* valueAt(std::string_view path, std::string_view name) const;
     std::optional<uint32_t> dword(std::string_view path, std::string_view name) const;  // a 4-byte value
     std::optional<std::string> string(std::string_view path, std::string_view name) const;  // UTF-8, to the first NUL
     std::vector<std::string> valueNames(std::string_view path) const;
@@ -108,7 +110,6 @@ private:
     Key* find(std::u16string_view foldedPath) const;
     Key* findOrCreate(std::u16string_view path);
     Key* keyAt(std::string_view path) const;  // a UTF-8 path
-    const RegValue* stored(std::string_view path, std::string_view name) const;
     // The key an open handle stands for: kInvalidHandle for no open handle, kKeyDeleted when
     // its key has been deleted since.
     long keyOf(uintptr_t handle, Key** key);
