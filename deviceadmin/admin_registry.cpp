@@ -2,6 +2,7 @@
 // them, the maker's static IP table, the adapter's TCP/IP key, and putting them back.
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include "deviceadmin/admin_records.h"
 #include "sim/seam_text.h"
@@ -25,8 +26,8 @@ int32_t ListCount(const sim::Registry& registry, const std::string& key) {
 // 16-bit text as stored, up to its terminator and at most units - 1 units.
 std::u16string WideValue(const sim::Registry& registry, const std::string& key, const char* name, std::size_t units) {
     std::u16string text;
-    const auto value = registry.value(key, name);
-    if (!value) return text;
+    const sim::RegValue* value = registry.valueAt(key, name);
+    if (value == nullptr) return text;
     for (std::size_t i = 0; i + 1 < value->data.size() && text.size() + 1 < units; i += 2) {
         const char16_t unit = char16_t(value->data[i] | value->data[i + 1] << 8);
         if (unit == 0) break;
@@ -58,6 +59,15 @@ ProfileRecord FromDriver(int32_t index, const sim::StoredProfile& stored) {
     return record;
 }
 
+// The profile at index of the driver's list; a listed key that is missing reads as a record
+// with no name, as the driver reads it.
+ProfileRecord RecordAt(const sim::Registry& registry, int32_t index) {
+    if (const auto stored = sim::ReadStoredProfile(registry, index)) return FromDriver(index, *stored);
+    ProfileRecord missing;
+    missing.index = index;
+    return missing;
+}
+
 // The name the static IP table keeps for a profile: each byte widened by sign extension.
 std::u16string TableName(const std::string& storedName) {
     std::u16string name;
@@ -72,7 +82,7 @@ void ReadKeyInto(const sim::Registry& registry, const std::string& path, Registr
     if (!registry.keyExists(path)) return;
     KeyValues& values = keys[path];
     for (const std::string& name : registry.valueNames(path))
-        if (auto value = registry.value(path, name)) values[name] = {value->type, value->data};
+        if (const sim::RegValue* value = registry.valueAt(path, name)) values[name] = {value->type, value->data};
     for (const std::string& sub : registry.subkeyNames(path))
         if (path != kProfileListKey || sub != kRadioStateKey) ReadKeyInto(registry, path + "\\" + sub, keys);
 }
@@ -111,14 +121,25 @@ std::vector<ProfileRecord> Session::storedProfiles() const {
     std::vector<ProfileRecord> records;
     OnDevice(*host_, [&](sim::Device& device) {
         const int32_t count = ListCount(device.registry, kProfileListKey);
-        for (int32_t index = 1; index <= count; ++index) {
-            const auto stored = sim::ReadStoredProfile(device.registry, index);
-            ProfileRecord missing;
-            missing.index = index;
-            records.push_back(stored ? FromDriver(index, *stored) : missing);
-        }
+        for (int32_t index = 1; index <= count; ++index) records.push_back(RecordAt(device.registry, index));
     });
     return records;
+}
+
+// Only the names are read until one is the one asked for.
+std::optional<ProfileRecord> Session::storedProfileNamed(const std::string& storedName) const {
+    std::optional<ProfileRecord> found;
+    OnDevice(*host_, [&](sim::Device& device) {
+        const sim::Registry& registry = device.registry;
+        const int32_t count = ListCount(registry, kProfileListKey);
+        for (int32_t index = 1; index <= count && !found; ++index) {
+            const std::string key = sim::StoredProfileKey(index);
+            const bool listed = registry.keyExists(key);
+            if ((listed ? Cut(sim::NarrowValue(registry, key, "ConfigName"), layout::kNameBytes) : "") == storedName)
+                found = RecordAt(registry, index);
+        }
+    });
+    return found;
 }
 
 bool Session::radioSwitchedOn() const {
@@ -130,8 +151,15 @@ bool Session::radioSwitchedOn() const {
 }
 
 std::optional<StaticSetting> Session::staticSettingOf(const std::string& storedName) const {
-    const std::u16string name = TableName(storedName);
-    std::optional<StaticSetting> found;
+    return staticSettingsOf({storedName}).front();
+}
+
+// One pass over the table whatever the number of names, so that listing every profile reads
+// each key once.
+std::vector<std::optional<StaticSetting>> Session::staticSettingsOf(const std::vector<std::string>& storedNames) const {
+    std::vector<std::optional<StaticSetting>> settings(storedNames.size());
+    std::multimap<std::u16string, std::size_t> wanted;  // the table's form of each name -> its place
+    for (std::size_t i = 0; i < storedNames.size(); ++i) wanted.emplace(TableName(storedNames[i]), i);
     OnDevice(*host_, [&](sim::Device& device) {
         const sim::Registry& registry = device.registry;
         const int32_t count = ListCount(registry, kStaticIpKey);
@@ -139,17 +167,19 @@ std::optional<StaticSetting> Session::staticSettingOf(const std::string& storedN
         for (int32_t number = 1; number <= count; ++number) {
             const std::string key = std::string(kStaticIpKey) + "\\Configs" + std::to_string(number);
             if (!registry.keyExists(key)) break;
-            if (WideValue(registry, key, "Profilename", layout::kEntryProfileUnits) != name) continue;
+            const std::u16string name = WideValue(registry, key, "Profilename", layout::kEntryProfileUnits);
+            const auto [first, last] = wanted.equal_range(name);
+            if (first == last) continue;
             StaticSetting setting;
-            setting.profile = name;
+            setting.profile = first->first;
             setting.dhcp = registry.dword(key, "DHCPenable").value_or(1) != 0;
             for (std::size_t i = 0; i < std::size(layout::kEntryAddresses); ++i)
                 *AddressOf(setting, i) = WideValue(registry, key, layout::kEntryAddresses[i].name, layout::kEntryAddressUnits);
             setting.profileList = int32_t(registry.dword(key, "PROFILELIST").value_or(0));
-            found = setting;
+            for (auto place = first; place != last; ++place) settings[place->second] = setting;
         }
     });
-    return found;
+    return settings;
 }
 
 AdapterSettings Session::adapterSettings() const {
@@ -161,8 +191,8 @@ AdapterSettings Session::adapterSettings() const {
         settings.dhcp = registry.dword(key, "EnableDHCP").value_or(1) != 0;
         settings.mask = Address(registry.string(key, "SubnetMask"));
         settings.gateway = Address(registry.string(key, "DefaultGateway"));
-        const auto dns = registry.value(key, "DNS");
-        if (!dns) return;
+        const sim::RegValue* dns = registry.valueAt(key, "DNS");
+        if (dns == nullptr) return;
         // A multi-string: UTF-16 strings, each with its NUL, then a closing NUL.
         std::vector<std::u16string> strings(1);
         for (std::size_t i = 0; i + 1 < dns->data.size(); i += 2) {

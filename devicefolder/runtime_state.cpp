@@ -206,9 +206,15 @@ void BringUpFromRegistry(sim::Device& device, uint64_t clockMs) {
     device.network.bringUp();
 }
 
+// FNV-1a, eight bytes a turn: the loop's own steps would cost as much as the hash's.
 std::string RegistryDigest(const std::vector<uint8_t>& registryFile) {
+    constexpr uint64_t kPrime = 0x100000001B3u;
     uint64_t hash = 0xCBF29CE484222325u;
-    for (uint8_t byte : registryFile) hash = (hash ^ byte) * 0x100000001B3u;
+    const uint8_t* byte = registryFile.data();
+    const uint8_t* const end = byte + registryFile.size();
+    for (; end - byte >= 8; byte += 8)
+        for (int i = 0; i < 8; ++i) hash = (hash ^ byte[i]) * kPrime;
+    for (; byte != end; ++byte) hash = (hash ^ *byte) * kPrime;
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return kDigestKind + std::string(text);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/code_page.h"
+#include "sim/single_byte_pages.h"
 
 namespace sim {
 namespace {
@@ -105,7 +106,7 @@ CodePageTables::CodePageTables(uint32_t page)
     : doubleByte_(IsDoubleByte(page)),
       // The Japanese code page has a character of its own for what it lacks, the others '?'.
       unicodeDefault_(page == 932 ? u'\u30FB' : u'?'),
-      converters_(std::make_unique<Converters>("CP" + std::to_string(page))) {}
+      converters_(doubleByte_ ? std::make_unique<Converters>("CP" + std::to_string(page)) : nullptr) {}
 
 CodePageTables::~CodePageTables() {
     for (auto& pairs : pairs_) delete pairs.load();
@@ -113,48 +114,54 @@ CodePageTables::~CodePageTables() {
 }
 
 std::unique_ptr<CodePageTables> CodePageTables::Read(uint32_t page) {
+    if (!IsAnsiCodePage(page)) return nullptr;
     std::unique_ptr<CodePageTables> tables(new CodePageTables(page));
-    Converters& converters = *tables->converters_;
-    if (!converters.decode.opened() || !converters.encode.opened()) return nullptr;
-    std::array<bool, 256> character{};
+    if (!tables->doubleByte_) {
+        tables->fillSingleBytePage(*SingleBytePageUpperHalf(page));
+        return tables;
+    }
+    Converter& decode = tables->converters_->decode;
+    if (!decode.opened() || !tables->converters_->encode.opened()) return nullptr;
     for (int b = 0; b < 256; ++b) {
         const char byte = char(b);
         bool incomplete = false;
-        if (const char16_t unit = converters.decode.unit(&byte, 1, &incomplete); unit != 0 || b == 0) {
+        if (const char16_t unit = decode.unit(&byte, 1, &incomplete); unit != 0 || b == 0) {
             tables->single_[b] = unit;
-            character[b] = true;
-        } else if (tables->doubleByte_ && incomplete) {
+        } else if (incomplete) {
             tables->lead_[b] = true;
-        } else if (!tables->doubleByte_ && b >= 0x80 && b <= 0x9F) {
-            // The single-byte code pages map their unassigned bytes here to the C1
-            // controls of the same value, and back.
-            tables->single_[b] = char16_t(b);
-            character[b] = true;
         } else {
             tables->single_[b] = b == 0x80 ? u'\u0080' : tables->unicodeDefault_;
         }
     }
-    if (tables->doubleByte_) return tables;
-    // Every character of a single-byte page is one of its bytes; a unit that no byte reads
-    // as (a Vietnamese letter the page spells as a base and a combining mark) has no bytes.
+    return tables;
+}
+
+// Every character of a single-byte page is one of its bytes; a unit that no byte reads as
+// (a Vietnamese letter the page spells as a base and a combining mark) has no bytes.
+void CodePageTables::fillSingleBytePage(const std::array<char16_t, 128>& upper) {
     std::array<std::unique_ptr<Units>, 256> inverted;
     auto bytesOf = [&inverted](char16_t unit) -> int32_t& {
         std::unique_ptr<Units>& units = inverted[unit >> 8];
         if (!units) units = std::make_unique<Units>();
         return units->bytes[unit & 0xFF];
     };
-    for (int b = 0; b < 256; ++b)
-        if (character[b]) bytesOf(tables->single_[b]) = b;
-    // Unicode spells the grave and acute tone marks twice (U+0340 and U+0341 are U+0300 and
-    // U+0301); the Vietnamese converter writes the second spelling as the first one's byte,
-    // which reads back as the first. No byte reads as them, so they are asked of it.
-    for (const char16_t mark : {u'\u0340', u'\u0341'}) {
-        const char utf16le[2] = {char(mark & 0xFF), char(mark >> 8)};
-        char out[16];
-        if (converters.encode.convert(utf16le, 2, out) == 1) bytesOf(mark) = uint8_t(out[0]);
+    for (int b = 0; b < 256; ++b) {
+        const char16_t unit = b < 0x80 ? char16_t(b) : upper[std::size_t(b - 0x80)];
+        if (unit == 0 && b != 0) {
+            single_[b] = unicodeDefault_;
+            continue;
+        }
+        single_[b] = unit;
+        bytesOf(unit) = b;
     }
-    for (int high = 0; high < 256; ++high) tables->units_[high].store(inverted[high].release());
-    return tables;
+    // Unicode spells the grave and acute tone marks twice (U+0340 and U+0341 are U+0300 and
+    // U+0301); the Vietnamese page writes the second spelling as the first one's byte, which
+    // reads back as the first.
+    for (const auto& [mark, first] : {std::pair{u'\u0340', u'\u0300'}, std::pair{u'\u0341', u'\u0301'}}) {
+        const int32_t byte = inverted[first >> 8] ? inverted[first >> 8]->bytes[first & 0xFF] : kNoBytes;
+        if (byte != kNoBytes) bytesOf(mark) = byte;
+    }
+    for (int high = 0; high < 256; ++high) units_[high].store(inverted[high].release());
 }
 
 const CodePageTables* CodePageTables::Of(uint32_t page) {

@@ -1,8 +1,9 @@
-// One ANSI code page's conversion tables, read from the C library's converter once per code
-// page in a process and only as far as conversions ask. A single-byte page is read whole at
-// once: its 256 bytes, and the way back inverted from them. A double-byte page reads its 256
-// single bytes at once, the pairs behind a lead byte when a text first holds that lead, and
-// the bytes of 256 units at a time when a text first holds one of them.
+// One ANSI code page's conversion tables, made once per code page in a process and only as
+// far as conversions ask. A single-byte page is made whole at once from its 256 bytes as
+// compiled in (single_byte_pages.h), the way back inverted from them. A double-byte page is
+// read from the C library's converter: its 256 single bytes at once, the pairs behind a lead
+// byte when a text first holds that lead, and the bytes of 256 units at a time when a text
+// first holds one of them.
 #pragma once
 
 #include <array>
@@ -16,11 +17,12 @@ class CodePageTables {
 public:
     static constexpr int32_t kNoBytes = -1;
 
-    // The process's tables of an ANSI code page, read on first use and kept until the
+    // The process's tables of an ANSI code page, made on first use and kept until the
     // process ends (threads converting while it exits still find them); null when the C
-    // library has no converter for the page.
+    // library has no converter for a double-byte page.
     static const CodePageTables* Of(uint32_t page);
-    // Tables of the process's own, not shared: what a first use costs.
+    // Tables of the process's own, not shared: what a first use costs. Null for a page that
+    // is no ANSI code page.
     static std::unique_ptr<CodePageTables> Read(uint32_t page);
     ~CodePageTables();
     CodePageTables(const CodePageTables&) = delete;
@@ -42,6 +44,7 @@ private:
     struct Pairs;   // the units behind one lead byte
     struct Units;   // the bytes of 256 units: those of one high byte
     explicit CodePageTables(uint32_t page);
+    void fillSingleBytePage(const std::array<char16_t, 128>& upper);
     const Pairs& pairsOf(uint8_t lead) const;
     const Units& unitsOf(uint8_t high) const;
     void readPairs(uint8_t lead, Pairs& pairs) const;

@@ -78,7 +78,9 @@ constexpr CasePairs kCasePairs[] = {
     {0xA7F5, 0xA7F5, 1, 0x0001}, {0xFF21, 0xFF3A, 1, 0x0020},
 };
 
-char16_t FoldUnit(char16_t unit) {
+}  // namespace
+
+char16_t FoldCaseBeyondAscii(char16_t unit) {
     for (const CasePairs& pairs : kCasePairs) {
         if (unit < pairs.offset) continue;
         const char16_t lower = char16_t(unit - pairs.offset);
@@ -87,17 +89,9 @@ char16_t FoldUnit(char16_t unit) {
     return unit;
 }
 
-}  // namespace
-
 std::u16string FoldCase(std::u16string_view text) {
     std::u16string folded(text);
-    for (auto& unit : folded) {
-        if (unit < 0x80) {
-            if (unit >= u'a' && unit <= u'z') unit = char16_t(unit - 0x20);  // the common case, without the table
-        } else {
-            unit = FoldUnit(unit);
-        }
-    }
+    for (auto& unit : folded) unit = FoldCaseUnit(unit);
     return folded;
 }
 

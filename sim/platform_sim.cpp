@@ -30,7 +30,7 @@ constexpr long kRegistryFull = 1816;
 
 // What a value can add to a saved registry at most: its name and its data as hex pairs in
 // UTF-16, with the line breaks of a long hex list, and its key's header line.
-std::size_t RegFileBytesAtMost(const std::u16string& name, uint32_t size) {
+std::size_t RegFileBytesAtMost(std::u16string_view name, uint32_t size) {
     return 2 * (2 * name.size() + 4 * std::size_t(size)) + 1024;
 }
 
@@ -38,31 +38,31 @@ std::size_t RegFileBytesAtMost(const std::u16string& name, uint32_t size) {
 
 // The seam's texts are copied into the simulated handheld's before the kernel lock is taken.
 long RegOpenKey(const WideChar* path, KeyAccess::Value, RegKey* key) {
-    const std::u16string text = sim::FromSeam(path);
-    return KernelCall([&](sim::Device& device) { return device.registry.open(text, false, key); });
+    const sim::SeamText text(path);
+    return KernelCall([&](sim::Device& device) { return device.registry.open(text.view(), false, key); });
 }
 long RegCreateKey(const WideChar* path, RegKey* key) {
-    const std::u16string text = sim::FromSeam(path);
-    return KernelCall([&](sim::Device& device) { return device.registry.open(text, true, key); });
+    const sim::SeamText text(path);
+    return KernelCall([&](sim::Device& device) { return device.registry.open(text.view(), true, key); });
 }
 long RegQueryValue(RegKey key, const WideChar* name, uint32_t* type, void* data, uint32_t* size) {
-    const std::u16string text = sim::FromSeam(name);
-    return KernelCall([&](sim::Device& device) { return device.registry.query(key, text, type, data, size); });
+    const sim::SeamText text(name);
+    return KernelCall([&](sim::Device& device) { return device.registry.query(key, text.view(), type, data, size); });
 }
 long RegSetValue(RegKey key, const WideChar* name, uint32_t type, const void* data, uint32_t size) {
-    std::u16string text = sim::FromSeam(name);
+    const sim::SeamText text(name);
     return KernelCall([&](sim::Device& device) {
-        if (device.registryRoom && !device.registryRoom(RegFileBytesAtMost(text, size))) return kRegistryFull;
-        return device.registry.set(key, std::move(text), type, data, size);
+        if (device.registryRoom && !device.registryRoom(RegFileBytesAtMost(text.view(), size))) return kRegistryFull;
+        return device.registry.set(key, text.view(), type, data, size);
     });
 }
 long RegDeleteValue(RegKey key, const WideChar* name) {
-    const std::u16string text = sim::FromSeam(name);
-    return KernelCall([&](sim::Device& device) { return device.registry.removeValue(key, text); });
+    const sim::SeamText text(name);
+    return KernelCall([&](sim::Device& device) { return device.registry.removeValue(key, text.view()); });
 }
 long RegDeleteKey(const WideChar* path) {
-    const std::u16string text = sim::FromSeam(path);
-    return KernelCall([&](sim::Device& device) { return device.registry.removeKey(text); });
+    const sim::SeamText text(path);
+    return KernelCall([&](sim::Device& device) { return device.registry.removeKey(text.view()); });
 }
 void RegCloseKey(RegKey key) {
     KernelCall([&](sim::Device& device) { device.registry.close(key); });

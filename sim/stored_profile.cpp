@@ -41,8 +41,8 @@ bool Takes(Security asked, Offer offer) {
 std::array<uint8_t, 128> ReadBlock(const Registry& registry, const std::string& key, const char* name,
                                    uint32_t seed) {
     std::array<uint8_t, 128> block{};
-    auto stored = registry.value(key, name);
-    if (stored && stored->data.size() == block.size()) {
+    const RegValue* stored = registry.valueAt(key, name);
+    if (stored != nullptr && stored->data.size() == block.size()) {
         std::memcpy(block.data(), stored->data.data(), block.size());
         znwlan::UnscrambleBlock(block.data(), seed);
     }
@@ -84,8 +84,8 @@ std::vector<uint8_t> TransmitKey(const std::array<uint8_t, 128>& block) {
 
 std::string NarrowValue(const Registry& registry, const std::string& key, const char* name) {
     std::string text;
-    auto stored = registry.value(key, name);
-    if (!stored) return text;
+    const RegValue* stored = registry.valueAt(key, name);
+    if (stored == nullptr) return text;
     for (std::size_t i = 0; i + 1 < stored->data.size(); i += 2) {
         if (stored->data[i] == 0 && stored->data[i + 1] == 0) break;
         text.push_back(char(stored->data[i]));
@@ -93,11 +93,15 @@ std::string NarrowValue(const Registry& registry, const std::string& key, const 
     return text;
 }
 
-std::optional<StoredProfile> ReadStoredProfile(const Registry& registry, int32_t index) {
-    if (index < 1) return std::nullopt;
+std::string StoredProfileKey(int32_t index) {
     char leaf[24];
     std::snprintf(leaf, sizeof leaf, "\\Config%02d", int(index));
-    const std::string key = std::string(kDriverConfigsKey) + leaf;
+    return std::string(kDriverConfigsKey) + leaf;
+}
+
+std::optional<StoredProfile> ReadStoredProfile(const Registry& registry, int32_t index) {
+    if (index < 1) return std::nullopt;
+    const std::string key = StoredProfileKey(index);
     if (!registry.keyExists(key)) return std::nullopt;
     StoredProfile profile;
     profile.name = NarrowValue(registry, key, "ConfigName");

@@ -31,6 +31,8 @@ struct StoredProfile {
 // The narrow text of a REG_SZ value, or empty when there is none.
 std::string NarrowValue(const Registry& registry, const std::string& key, const char* name);
 
+// The key of the profile of index n (1 and up): Config%02d under the driver's list.
+std::string StoredProfileKey(int32_t index);
 // The profile of index n (1 and up) from its key Config%02d, or none when the key is missing.
 std::optional<StoredProfile> ReadStoredProfile(const Registry& registry, int32_t index);
 

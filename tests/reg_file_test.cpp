@@ -193,6 +193,56 @@ TEST(RegFile, LongHexListsWrapAsRegeditWrapsThem) {
     EXPECT_EQ(bytes, 200u);
 }
 
+// Siblings come in the order of their names' 16-bit units, a name before the longer ones it
+// begins, whatever the units' bytes or where the names first differ.
+TEST(RegFile, SiblingsAreWrittenInTheOrderOfTheirUnits) {
+    const std::vector<std::u16string> names = {
+        u"1",         u"12",        u"123",       u"1234",      u"12345",     u"12344",     u"1235",
+        u"12340000",  u"12340001",  u"1234000",   u"123400000", u"\u00ff",    u"\u0100",    u"\u01ff",
+        u"\u7fff",    u"\u8000",    u"\uff10",    u"\u4e00\u4e01", u"\u4e00", u"\u4e00\u4dff", u"1234\u0100",
+        u"1234\u00ff", u"0",        u"00",        u"000",       u"0000",      u"00000",     u"9999\u00ff9",
+    };
+    Registry reg;
+    for (const std::u16string& name : names) reg.createKey("T\\" + sim::Utf16ToUtf8(name));  // no letters: folded as written
+    std::vector<std::u16string> ordered = names;
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<std::string> keyLines;
+    for (const std::string& line : Lines(Text(devicefolder::FormatRegFile(reg))))
+        if (line.rfind("[HKEY_LOCAL_MACHINE\\T\\", 0) == 0) keyLines.push_back(line);
+    ASSERT_EQ(keyLines.size(), ordered.size());
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        EXPECT_EQ(keyLines[i], "[HKEY_LOCAL_MACHINE\\T\\" + sim::Utf16ToUtf8(ordered[i]) + "]") << i;
+    EXPECT_EQ(reg.subkeyNames("T").size(), names.size());
+    for (const std::u16string& name : names) EXPECT_TRUE(reg.keyExists("T\\" + sim::Utf16ToUtf8(name)));
+}
+
+// Reading a file replaces the whole tree: a handle opened before it stands for a key that is
+// gone, and a key opened after it is the one the file holds.
+TEST(RegFile, AFileReadInLeavesTheHandlesOpenedBeforeItDead) {
+    Registry reg;
+    reg.setDword("Comm\\Sub", "V", 1);
+    uintptr_t before = 0;
+    ASSERT_EQ(reg.open(u"Comm\\Sub", false, &before), platform::kSuccess);
+    Registry file;
+    file.setDword("Comm\\Sub", "V", 2);
+    std::string error;
+    ASSERT_TRUE(devicefolder::ParseRegFile(View(devicefolder::FormatRegFile(file)), reg, &error)) << error;
+
+    uint8_t word[4] = {};
+    uint32_t size = sizeof word;
+    EXPECT_EQ(reg.query(before, u"V", nullptr, word, &size), platform::kKeyDeleted);
+    const uint8_t three[4] = {3, 0, 0, 0};
+    EXPECT_EQ(reg.set(before, u"V", platform::kRegDword, three, 4), platform::kKeyDeleted);
+    uintptr_t after = 0;
+    ASSERT_EQ(reg.open(u"comm\\SUB", false, &after), platform::kSuccess);
+    size = sizeof word;
+    ASSERT_EQ(reg.query(after, u"v", nullptr, word, &size), platform::kSuccess);
+    EXPECT_EQ(word[0], 2);
+    EXPECT_EQ(reg.dword("Comm\\Sub", "V"), 2u);
+    reg.close(before);
+    reg.close(after);
+}
+
 // As regedit exports it, with what people add by hand.
 constexpr const char* kExport =
     "Windows Registry Editor Version 5.00\r\n"

@@ -73,13 +73,18 @@ std::optional<ProfileRecord> FindProfile(const deviceadmin::Session& session, co
     const std::u16string name = Wide(utf8Name);
     const std::string narrow = session.narrowText(name);
     if (name.size() > 32 || narrow.size() > 32 || session.widenText(narrow) != name) return std::nullopt;
-    for (const ProfileRecord& profile : session.storedProfiles())
-        if (profile.name == narrow) return profile;
-    return std::nullopt;
+    return session.storedProfileNamed(narrow);
 }
 
 std::optional<StaticSetting> Ipv4Setting(const deviceadmin::Session& session, const ProfileRecord& record) {
     return session.staticSettingOf(record.name);
+}
+
+std::vector<std::optional<StaticSetting>> Ipv4Settings(const deviceadmin::Session& session,
+                                                       const std::vector<ProfileRecord>& records) {
+    std::vector<std::string> names;
+    for (const ProfileRecord& record : records) names.push_back(record.name);
+    return session.staticSettingsOf(names);
 }
 
 std::string SecurityName(int32_t wepType) {

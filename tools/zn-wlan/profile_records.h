@@ -19,6 +19,9 @@ using deviceadmin::StaticSetting;
 std::optional<ProfileRecord> FindProfile(const deviceadmin::Session& session, const std::string& utf8Name);
 // Its IPv4 setting in the maker's static IP table, or none.
 std::optional<StaticSetting> Ipv4Setting(const deviceadmin::Session& session, const ProfileRecord& record);
+// Those of several records, in their order, from one reading of the table.
+std::vector<std::optional<StaticSetting>> Ipv4Settings(const deviceadmin::Session& session,
+                                                       const std::vector<ProfileRecord>& records);
 
 // open, wep, wpa-psk, wpa2-psk, eap or unknown, by the record's WEPType.
 std::string SecurityName(int32_t wepType);

@@ -76,12 +76,13 @@ Outcome List(const deviceadmin::Session& session) {
     ZNAPIWLAN_GetCurrentConfig(&activeIndex, activeName);
 
     const std::vector<ProfileRecord> stored = session.storedProfiles();
+    const std::vector<std::optional<StaticSetting>> settings = Ipv4Settings(session, stored);
     nlohmann::json profiles = nlohmann::json::array();
     std::vector<std::vector<std::string>> rows = {{"", "NAME", "SSID", "SECURITY", "IPV4"}};
     for (int32_t i = 0; i < count && i < 20 && std::size_t(i) < stored.size(); ++i) {
         const ProfileRecord& record = stored[std::size_t(i)];
         const bool active = i + 1 == activeIndex;
-        const auto setting = Ipv4Setting(session, record);
+        const std::optional<StaticSetting>& setting = settings[std::size_t(i)];
         nlohmann::json profile = {{"index", i + 1},
                                   {"profile", FromWide(names.names[i])},
                                   {"active", active},

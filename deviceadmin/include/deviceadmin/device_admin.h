@@ -211,11 +211,15 @@ public:
     // Every profile of the driver's list, in list order (a listed key that is missing reads as
     // a record with no name, as the driver reads it).
     std::vector<ProfileRecord> storedProfiles() const;
+    // The first of them whose name the driver stores as storedName, or none.
+    std::optional<ProfileRecord> storedProfileNamed(const std::string& storedName) const;
     // Whether the radio was last asked to be on: its global settings' RadioState is not 0.
     bool radioSwitchedOn() const;
     // The static IP table's setting of the profile whose name the driver stores as storedName,
     // or none.
     std::optional<StaticSetting> staticSettingOf(const std::string& storedName) const;
+    // The same of several profiles at once, in their order, reading the table once.
+    std::vector<std::optional<StaticSetting>> staticSettingsOf(const std::vector<std::string>& storedNames) const;
     AdapterSettings adapterSettings() const;
     // How the radio's last attempt to join went.
     JoinReport lastJoin() const;
