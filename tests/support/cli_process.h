@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
@@ -32,6 +33,25 @@ inline constexpr int kExitNotConnected = 4;
 // deviceEnv is given.
 Ran RunZnWlan(const std::vector<std::string>& args, const std::filesystem::path& io, const std::string& input = "",
               const std::string& deviceEnv = "");
+
+// zn-wlan started in a process of its own, running while the test does something else: sends
+// it signals, watches its output or the folder, then waits for its end.
+class RunningZnWlan {
+public:
+    RunningZnWlan(const std::vector<std::string>& args, const std::filesystem::path& io, const std::string& input = "");
+    ~RunningZnWlan();  // a program still running is ended, so that no test leaves one behind
+    RunningZnWlan(const RunningZnWlan&) = delete;
+    RunningZnWlan& operator=(const RunningZnWlan&) = delete;
+
+    void signal(int number) const;
+    // What it has written to standard output so far.
+    std::string outputSoFar() const;
+    Ran finish();
+
+private:
+    std::filesystem::path io_;
+    pid_t pid_ = -1;
+};
 
 // Every file under the folder with its bytes (and its mode), for "left as it was".
 std::string Show(const Ran& run);

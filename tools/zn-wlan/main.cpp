@@ -14,6 +14,8 @@
 #include "command_line.h"
 #include "demo.h"
 #include "device_check.h"
+#include "interrupt.h"
+#include "interrupted_verb.h"
 #include "deviceadmin/device_admin.h"
 #include "progress_line.h"
 #include "report.h"
@@ -63,6 +65,14 @@ std::vector<std::pair<std::string, std::string>> DeviceTexts(const CommandLine& 
     for (const CLI::App* verb : {line.add, line.activate, line.show, line.remove})
         if (verb->parsed()) texts.emplace_back("NAME", line.request.name);
     return texts;
+}
+
+// The profile a verb stores, activates or deletes; empty for the others.
+std::string ChangedProfile(const CommandLine& line) {
+    if (line.connect->parsed()) return line.request.ssid;
+    for (const CLI::App* verb : {line.add, line.activate, line.remove})
+        if (verb->parsed()) return line.request.name;
+    return {};
 }
 
 Outcome Run(deviceadmin::Session& session, const CommandLine& line, const std::optional<std::string>& key) {
@@ -153,9 +163,13 @@ int Main(int argc, char** argv) {
             return ReportRefusal(verb, Refused(problem), options, warnings);
     if (choice.builtIn() && line.changesDevice()) warnings.add(BuiltInDeviceWarning(verb));
 
+    // From here on a signal ends a verb that changes the device as a failed run of it would.
+    if (line.changesDevice()) CatchInterrupts();
     // A module the library does not serve leaves the gate closed; the verb's export then
     // answers MODULE_NOT_SUPPORTED itself.
     ZNAPIWLAN_Init();
+    std::optional<InterruptibleVerb> interruptible;
+    if (line.changesDevice()) interruptible.emplace(*session, ChangedProfile(line), line.request.keep);
     const uint64_t started = session->deviceTime();
     Outcome outcome;
     {
@@ -170,6 +184,8 @@ int Main(int argc, char** argv) {
                              options, warnings);
     if (!session->saveFault().empty())
         return ReportRefusal(verb, Refused(session->saveFault(), ExitStatus::Unwritten), options, warnings);
+    if (interruptible)
+        if (const std::optional<int> status = interruptible->end(verb, outcome, took, options, warnings)) return *status;
     return Report(verb, outcome, took, options, warnings);
 }
 

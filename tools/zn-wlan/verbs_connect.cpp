@@ -4,6 +4,7 @@
 #include "arguments.h"
 #include "connection.h"
 #include "device_text.h"
+#include "interrupt.h"
 #include "profile_records.h"
 #include "profile_snapshot.h"
 #include "refusals.h"
@@ -28,7 +29,8 @@ void ExplainPowerCycle(const deviceadmin::Session& session, Outcome& outcome, co
 // radio reported it when the wait ended.
 Outcome RestoreUnlessKept(deviceadmin::Session& session, Outcome outcome, const ProfileSnapshot& before,
                           const std::string& profile, bool keep) {
-    if (outcome.status != ExitStatus::NotConnected) return outcome;
+    // A verb a signal ended is put back by the tool as it ends, with the signal's line.
+    if (outcome.status != ExitStatus::NotConnected || Interrupted()) return outcome;
     if (keep) {
         outcome.data["restored"] = nlohmann::json::array();
         return outcome;
