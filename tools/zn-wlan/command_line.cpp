@@ -104,6 +104,9 @@ CommandLine::CommandLine() {
     radio = app.add_subcommand("radio", "switch the radio on, off, or off and on again");
     radio->add_option("ACTION", request.action, "on, off or reconnect")->required()->check(CLI::IsMember({"on", "off", "reconnect"}));
     AddWaitOptions(radio, request);
+    disconnect = app.add_subcommand("disconnect",
+                                    "leave the access point: the library's way is switching the radio off, so the "
+                                    "radio is off afterwards (`zn-wlan radio on` joins again)");
     power = app.add_subcommand("power", "show or set the wireless power setting (QARN\\WirelessPower)");
     power->add_option("VALUE", request.power, "the value to store, 0 to 4294967295")->check(PowerValue());
     exportVerb = app.add_subcommand("export", "save the configuration to the backup files on \\Nand");
@@ -126,7 +129,7 @@ std::string CommandLine::verb() const {
 }
 
 bool CommandLine::changesDevice() const {
-    for (const CLI::App* verb : {connect, add, activate, remove, radio, exportVerb, importVerb})
+    for (const CLI::App* verb : {connect, add, activate, remove, radio, disconnect, exportVerb, importVerb})
         if (verb->parsed()) return true;
     return power->parsed() && !request.power.empty();
 }

@@ -101,6 +101,7 @@ Outcome Run(deviceadmin::Session& session, const CommandLine& line, const std::o
     if (line.remove->parsed()) return Delete(r.name);
     if (line.status->parsed()) return Status(session);
     if (line.radio->parsed()) return Radio(session, r.action, wait);
+    if (line.disconnect->parsed()) return Disconnect(session);
     if (line.power->parsed()) return Power(r.power.empty() ? std::nullopt : std::optional<uint32_t>(PowerNumber(r.power)));
     if (line.exportVerb->parsed()) return Export();
     if (line.importVerb->parsed()) return Import();
