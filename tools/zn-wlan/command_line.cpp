@@ -107,6 +107,10 @@ CommandLine::CommandLine() {
     disconnect = app.add_subcommand("disconnect",
                                     "leave the access point: the library's way is switching the radio off, so the "
                                     "radio is off afterwards (`zn-wlan radio on` joins again)");
+    monitor = app.add_subcommand("monitor",
+                                 "print one line for each change of the connection and the profile list, as other "
+                                 "programs, the world verbs or the radio make them, until Ctrl-C (with --json one "
+                                 "object a line)");
     power = app.add_subcommand("power", "show or set the wireless power setting (QARN\\WirelessPower)");
     power->add_option("VALUE", request.power, "the value to store, 0 to 4294967295")->check(PowerValue());
     exportVerb = app.add_subcommand("export", "save the configuration to the backup files on \\Nand");

@@ -40,7 +40,7 @@ public:
     Request request;  // the parsed values land here
 
     CLI::App *deviceInit, *demo, *connect, *add, *activate, *current, *list, *show, *remove, *status, *radio, *power,
-        *exportVerb, *importVerb, *backupShow, *disconnect;
+        *exportVerb, *importVerb, *backupShow, *disconnect, *monitor;
     WorldVerbs world;
 
     // The verb as a person names it: "connect", "radio on", "backup show".

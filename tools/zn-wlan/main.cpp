@@ -21,6 +21,7 @@
 #include "report.h"
 #include "verbs.h"
 #include "verbs_device.h"
+#include "verbs_monitor.h"
 
 using namespace znwlan_cli;
 
@@ -149,6 +150,11 @@ int Main(int argc, char** argv) {
     }
 
     const DeviceChoice choice = ChooseDevice(line.request.deviceOption);
+    if (line.monitor->parsed() && choice.builtIn())
+        return ReportRefusal(verb,
+                             Refused("a built-in handheld lasts for this command only and nothing else changes it: "
+                                     "give the device folder to watch with --device DIR or ZN_WLAN_DEVICE"),
+                             options, warnings);
     if (!choice.builtIn())
         if (std::string problem = FolderProblem(choice.folder); !problem.empty())
             return ReportRefusal(verb, Refused(problem), options, warnings);
@@ -173,7 +179,9 @@ int Main(int argc, char** argv) {
     if (line.changesDevice()) interruptible.emplace(*session, ChangedProfile(line), line.request.keep);
     const uint64_t started = session->deviceTime();
     Outcome outcome;
-    {
+    if (line.monitor->parsed()) {
+        outcome = Monitor(*session, choice.folder, options);
+    } else {
         ProgressLine progress(!options.json && ::isatty(STDERR_FILENO) != 0, *session);
         outcome = Run(*session, line, key);
     }
