@@ -3,7 +3,6 @@
 // A command goes through its checks in order, and stops at the first that fails: the
 // command line, the key, the device folder, what the device's code page can hold. Only then
 // does the library start and the verb run, so that a refused command changes nothing.
-#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -182,7 +181,7 @@ int Main(int argc, char** argv) {
     if (line.monitor->parsed()) {
         outcome = Monitor(*session, choice.folder, options);
     } else {
-        ProgressLine progress(!options.json && ::isatty(STDERR_FILENO) != 0, *session);
+        ProgressLine progress(ShowsProgress(options));
         outcome = Run(*session, line, key);
     }
     const uint64_t took = session->deviceTime() - started;

@@ -2,6 +2,7 @@
 
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
+#include "progress_line.h"
 #include "refusals.h"
 #include "result_names.h"
 
@@ -70,6 +71,7 @@ std::vector<std::string> ProfileSnapshot::restore(deviceadmin::Session& session,
     const std::string nowActive = ActiveProfileName();
     std::vector<std::string> done;
     if (now == stored_ && nowActive == active_) return done;
+    WaitingFor("the profiles to be put back as they were");
 
     const RegistryKeys& was = stored_.profiles;
     const std::string before = ProfileKey(session, was, changedProfile),

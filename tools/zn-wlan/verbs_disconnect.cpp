@@ -3,12 +3,14 @@
 // joins again with the active profile.
 #include "ZN_WLanAPI.h"
 #include "connection.h"
+#include "progress_line.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
 
 Outcome Disconnect(deviceadmin::Session& session) {
     const Connection before = ReadConnection(session);
+    WaitingFor("the radio to switch off");
     Outcome outcome = FromResult(ZNAPIWLAN_RadioDisable(), "");
     const bool joined = before.result == RADIO_SUCCESS && before.hasAccessPoint;
     outcome.data["left"] = joined ? nlohmann::json{{"ssid", before.ssid ? nlohmann::json(*before.ssid) : nlohmann::json(nullptr)},
