@@ -59,10 +59,7 @@ protected:
     void SetUp() override {
         CliTest::SetUp();
         ASSERT_EQ(on({"connect", "ZN-Guest"}).exit, 0);
-        std::string world = ReadBytes(dir / "device.json");
-        const std::size_t clock = world.find("\"virtual\"");
-        ASSERT_NE(clock, std::string::npos) << world;
-        WriteBytes(dir / "device.json", world.replace(clock, 9, "\"real\""));
+        MakeClockReal();
     }
 };
 

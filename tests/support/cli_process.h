@@ -79,6 +79,14 @@ protected:
         args.push_back("--json");
         return OneObject(on(args, input));
     }
+    // The device's clock made real (device.json's "clock"), so that a wait takes the time a
+    // person waits.
+    void MakeClockReal() {
+        std::string world = ReadBytes(dir / "device.json");
+        const std::size_t clock = world.find("\"clock\": \"virtual\"");
+        ASSERT_NE(clock, std::string::npos) << world;
+        WriteBytes(dir / "device.json", world.replace(clock, 18, "\"clock\": \"real\""));
+    }
     // Replaces the world around the handheld (device.json).
     void SetWorld(const nlohmann::json& world) { WriteBytes(dir / "device.json", world.dump(2) + "\n"); }
     void SetUp() override {
