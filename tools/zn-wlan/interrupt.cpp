@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "deviceadmin/device_admin.h"
@@ -14,13 +15,16 @@ namespace {
 
 constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile sig_atomic_t caught = 0;
+// An atomic rather than a sig_atomic_t: the handler may run on any thread (the progress
+// line's, say), and the verb's reads it on its own. Its load and store take no lock (see
+// sim/clock.cpp's flag).
+std::atomic<int> caught{0};
 // A self-pipe: the handler writes a byte, which ends a poll that waits on the read end.
 int wakeUp[2] = {-1, -1};
 
 void Note(int signal) {
     const int savedErrno = errno;
-    if (caught == 0) caught = signal;
+    if (caught.load() == 0) caught.store(signal);
     deviceadmin::Session::EndRealTimeWaits();
     if (wakeUp[1] >= 0) {
         const char byte = 1;
@@ -45,8 +49,8 @@ void CatchInterrupts() {
     for (int signal : kCaught) ::sigaction(signal, &action, nullptr);
 }
 
-int CaughtSignal() { return caught; }
-bool Interrupted() { return caught != 0; }
+int CaughtSignal() { return caught.load(); }
+bool Interrupted() { return caught.load() != 0; }
 
 std::string SignalName(int signal) {
     switch (signal) {

@@ -13,9 +13,9 @@
 #include "command_line.h"
 #include "demo.h"
 #include "device_check.h"
+#include "deviceadmin/device_admin.h"
 #include "interrupt.h"
 #include "interrupted_verb.h"
-#include "deviceadmin/device_admin.h"
 #include "progress_line.h"
 #include "report.h"
 #include "verbs.h"
@@ -182,7 +182,8 @@ int Main(int argc, char** argv) {
         outcome = Monitor(*session, choice.folder, options);
     } else {
         ProgressLine progress(ShowsProgress(options));
-        outcome = Run(*session, line, key);
+        // A signal that came while the library started ends the verb before it begins.
+        if (!Interrupted()) outcome = Run(*session, line, key);
     }
     const uint64_t took = session->deviceTime() - started;
     // An export that could not use the folder failed; what a person needs to hear is why.
