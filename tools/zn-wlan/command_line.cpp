@@ -121,10 +121,9 @@ bool CommandLine::changesDevice() const {
 }
 
 std::string CommandLine::help(const std::string& path) const {
-    if (path.empty()) return app_.help("");
-    // CLI11 names a verb in its usage line after the words before it.
-    const VerbEntry* verb = FindVerb(path);
-    return apps_.at(path)->help(verb->parent().empty() ? "zn-wlan" : "zn-wlan " + verb->parent());
+    // The formatter itself: App::help would give the help of the verb that was parsed.
+    const CLI::App* app = apps_.at(path);
+    return app->get_formatter()->make_help(app, path.empty() ? "zn-wlan" : "zn-wlan " + path, CLI::AppFormatMode::Normal);
 }
 
 }  // namespace znwlan_cli
