@@ -149,21 +149,14 @@ VerbEntry Alone(std::string path, std::string help, std::vector<Argument> argume
     return entry;
 }
 
-VerbEntry Changing(VerbEntry entry) {
-    entry.changesDevice = true;
+VerbEntry Marked(VerbEntry entry, std::initializer_list<bool VerbEntry::*> marks) {
+    for (bool VerbEntry::*mark : marks) entry.*mark = true;
     return entry;
 }
 
-VerbEntry Waiting(VerbEntry entry) {
-    entry.changesDevice = true;
-    entry.waits = true;
-    return entry;
-}
-
-VerbEntry Keyed(VerbEntry entry) {
-    entry.takesKey = true;
-    return entry;
-}
+VerbEntry Changing(VerbEntry entry) { return Marked(std::move(entry), {&VerbEntry::changesDevice}); }
+VerbEntry Waiting(VerbEntry entry) { return Marked(std::move(entry), {&VerbEntry::changesDevice, &VerbEntry::waits}); }
+VerbEntry Keyed(VerbEntry entry) { return Marked(std::move(entry), {&VerbEntry::takesKey}); }
 
 VerbEntry Texts(VerbEntry entry, std::vector<std::string> deviceTexts) {
     entry.deviceTexts = std::move(deviceTexts);
