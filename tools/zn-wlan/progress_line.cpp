@@ -22,7 +22,9 @@ std::string Waiting() {
 
 }  // namespace
 
-bool ShowsProgress(const Options& options) { return !options.json && ::isatty(STDOUT_FILENO) != 0; }
+bool ShowsProgress(const Options& options) {
+    return !options.json && !options.quiet && ::isatty(STDOUT_FILENO) != 0;
+}
 
 void WaitingFor(const std::string& what) {
     std::lock_guard<std::mutex> lock(waitingMutex);

@@ -11,7 +11,8 @@
 
 namespace znwlan_cli {
 
-// Whether a run shows the line: only to a person, on a terminal, with words rather than JSON.
+// Whether a run shows the line: only to a person, on a terminal, with words rather than JSON,
+// and not with --quiet.
 bool ShowsProgress(const Options& options);
 
 // What the verb waits for now, in words ("ZN-Office to authenticate (now ASSOCIATED)"); the

@@ -84,8 +84,14 @@ void PrintChanges(const Watched& was, const Watched& now, bool json) {
 }  // namespace
 
 Outcome Monitor(deviceadmin::Session& session, const std::filesystem::path& folder, const Options& options) {
-    CatchInterrupts();
     Outcome outcome;
+    if (folder.empty()) {
+        outcome.status = ExitStatus::Usage;
+        outcome.error = "a built-in handheld lasts for this command only and nothing else changes it: give the device "
+                        "folder to watch with --device DIR or ZN_WLAN_DEVICE";
+        return outcome;
+    }
+    CatchInterrupts();
     Watched was = Look(session, folder);
     if (!session.readFault().empty()) return outcome;
     PrintStart(was, folder, options.json);
