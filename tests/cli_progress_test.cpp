@@ -1,5 +1,6 @@
 // While a verb waits on a real clock, a person at a terminal sees one line that says for how
-// long and what for, wiped before the answer; a script that reads the output sees none of it.
+// long and what for, wiped before the answer; a script that reads the output, or --quiet,
+// sees none of it.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -80,6 +81,11 @@ TEST_F(CliProgressTest, AWaitShowsOneLineOnATerminalAndNothingElsewhere) {
     const std::string object = OnTerminal(json, io);
     EXPECT_EQ(object.find("waiting for"), std::string::npos) << object;
     EXPECT_EQ(object.rfind("{", 0), 0u) << object;
+
+    std::vector<std::string> quiet = waits;
+    quiet.push_back("--quiet");
+    EXPECT_EQ(OnTerminal(quiet, io), "");
+    EXPECT_NE(ReadBytes(io / "stderr").find("no access point answered for SSID ZN-Nowhere"), std::string::npos);
 
     const Ran toFile = zn(waits);
     EXPECT_EQ(toFile.exit, kExitNotConnected) << Show(toFile);
