@@ -4,6 +4,7 @@
 
 #include "deviceadmin/admin_records.h"
 #include "devicefolder/device_folder.h"
+#include "sim/clock.h"
 #include "sim/registry.h"
 
 namespace deviceadmin {
@@ -45,6 +46,8 @@ uint64_t Session::deviceTime() const { return host_->device().clock.now(); }
 void Session::passDeviceTime(uint32_t milliseconds) {
     OnDevice(*host_, [&](sim::Device&) { sim::Sleep(milliseconds); });
 }
+
+void Session::EndRealTimeWaits() { sim::Clock::CutRealTimeShort(); }
 
 CodePage Session::codePage() const { return CodePage(uint32_t(host_->device().codePage)); }
 

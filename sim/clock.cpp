@@ -1,10 +1,29 @@
 #include "sim/clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace sim {
 namespace {
+
+// How often a real-time sleep looks whether it has been cut short.
+constexpr auto kRealTimeSlice = std::chrono::milliseconds(10);
+
+// Set from a signal handler: its loads and stores take no lock on the processors the host
+// builds run on (on ARMv5, where the compiler cannot promise that, they are plain byte
+// accesses between the kernel's barriers).
+std::atomic<bool> realTimeCutShort{false};
+
+void SleepRealTime(uint32_t milliseconds) {
+    using std::chrono::steady_clock;
+    const steady_clock::time_point end = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!realTimeCutShort.load()) {
+        const steady_clock::time_point now = steady_clock::now();
+        if (now >= end) return;
+        std::this_thread::sleep_until(std::min(end, now + kRealTimeSlice));
+    }
+}
 
 template <class T>
 void EraseOne(std::vector<T*>& list, T* item) {
@@ -18,6 +37,8 @@ Clock::Clock() {
 }
 
 Clock::~Clock() { StopTakingAcrossFork(this); }
+
+void Clock::CutRealTimeShort() { realTimeCutShort.store(true); }
 
 uint64_t Clock::now() const {
     std::lock_guard<std::mutex> lock(threads_->mutex);
@@ -35,7 +56,7 @@ void Clock::schedule(uint64_t at, Action action) {
 }
 
 void Clock::sleep(uint32_t milliseconds) {
-    if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (realTime) SleepRealTime(milliseconds);
     Threads& threads = *threads_;
     std::unique_lock<std::mutex> lock(threads.mutex);
     ++sleepCalls;

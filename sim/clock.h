@@ -71,6 +71,12 @@ public:
     bool realTime = false;
     uint64_t sleepCalls = 0;
 
+    // From a signal handler (it only sets a flag): every real-time sleep of the process, the
+    // one under way included, ends within a few milliseconds from now on. Device time passes
+    // as before, so what the device does is the same; only the wait for it is cut short, so
+    // that a program that is told to end finishes its step and gets on with ending.
+    static void CutRealTimeShort();
+
 private:
     static constexpr uint64_t kIndefinitely = UINT64_MAX;
 

@@ -23,7 +23,7 @@ TEST_F(CliTest, UsageErrorsExitTwoWithTheParsersMessageAndTheNearestVerbs) {
         {{"conect", "ZN-Guest"}, "did you mean connect?", {"connect"}},
         {{"stat"}, "did you mean status?", {"status"}},
         {{"frobnicate"}, "zn-wlan: unknown verb 'frobnicate'\n", {}},
-        {{}, "zn-wlan: a verb is required: device, connect, add, activate, current, list, show, delete, status, radio, power, "
+        {{}, "zn-wlan: a verb is required: device, connect, add, activate, current, list, show, delete, status, radio, disconnect, monitor, power, "
              "export, import, backup, demo, world, help\n", {}},
         {{"radio", "of"}, "zn-wlan radio: unknown radio verb 'of' (on, off, reconnect); did you mean off or on?\n", {"off", "on"}},
         {{"radio"}, "zn-wlan radio: radio needs one of: on, off, reconnect\n", {}},

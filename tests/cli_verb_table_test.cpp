@@ -123,7 +123,7 @@ TEST_F(CliTest, HelpJsonNamesEveryVerbWithTheArgumentsItsHelpShows) {
     for (const char* keyed : {"connect", "add"}) EXPECT_TRUE(byPath[keyed]["takesKey"]) << keyed;
     EXPECT_FALSE(byPath["world add"]["takesKey"]) << "world add's --key is the access point's, given on the line";
 
-    ASSERT_EQ(table["exitStatuses"].size(), 5u);
+    ASSERT_EQ(table["exitStatuses"].size(), 8u);  // 0 to 4, and the three signals
     const Ran help = zn({"--help"});
     for (const json& status : table["exitStatuses"])
         EXPECT_NE(help.out.find("\n  " + std::to_string(status["status"].get<int>()) + "  "), std::string::npos) << help.out;

@@ -19,7 +19,7 @@ PATH="$bindir:$PATH" DEVICE="$device" bash --norc --noprofile -c '
     local got="${COMPREPLY[*]}"
     if [ "$got" != "$wanted" ]; then echo "FAIL: ${COMP_WORDS[*]}: got [$got], wanted [$wanted]" >&2; fails=1; fi
   }
-  expect "device connect add activate current list show delete status radio power export import backup demo world help" zn-wlan ""
+  expect "device connect add activate current list show delete status radio disconnect monitor power export import backup demo world help" zn-wlan ""
   expect "device delete demo" zn-wlan de
   expect "init" zn-wlan device ""
   expect "on off reconnect" zn-wlan radio ""

@@ -1,6 +1,7 @@
 #include "support/cli_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,8 +14,11 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
-Ran RunZnWlan(const std::vector<std::string>& args, const fs::path& io, const std::string& input,
-              const std::string& deviceEnv) {
+namespace {
+
+// The program started on io's files for its standard streams; -1 when it could not be.
+pid_t StartZnWlan(const std::vector<std::string>& args, const fs::path& io, const std::string& input,
+                  const std::string& deviceEnv) {
     const fs::path in = io / "stdin", out = io / "stdout", err = io / "stderr";
     WriteBytes(in, input);
     posix_spawn_file_actions_t files;
@@ -36,17 +40,49 @@ Ran RunZnWlan(const std::vector<std::string>& args, const fs::path& io, const st
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    Ran run;
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, ZNWLAN_CLI, &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     EXPECT_EQ(spawned, 0) << ZNWLAN_CLI;
-    if (spawned != 0) return run;
+    return spawned == 0 ? pid : -1;
+}
+
+Ran FinishZnWlan(pid_t pid, const fs::path& io) {
+    Ran run;
+    if (pid < 0) return run;
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadBytes(out);
-    run.err = ReadBytes(err);
+    run.out = ReadBytes(io / "stdout");
+    run.err = ReadBytes(io / "stderr");
+    return run;
+}
+
+}  // namespace
+
+Ran RunZnWlan(const std::vector<std::string>& args, const fs::path& io, const std::string& input,
+              const std::string& deviceEnv) {
+    return FinishZnWlan(StartZnWlan(args, io, input, deviceEnv), io);
+}
+
+RunningZnWlan::RunningZnWlan(const std::vector<std::string>& args, const fs::path& io, const std::string& input)
+    : io_(io), pid_(StartZnWlan(args, io, input, "")) {}
+
+RunningZnWlan::~RunningZnWlan() {
+    if (pid_ < 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+void RunningZnWlan::signal(int number) const {
+    if (pid_ >= 0) ::kill(pid_, number);
+}
+
+std::string RunningZnWlan::outputSoFar() const { return ReadBytes(io_ / "stdout"); }
+
+Ran RunningZnWlan::finish() {
+    const Ran run = FinishZnWlan(pid_, io_);
+    pid_ = -1;
     return run;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
@@ -33,6 +34,25 @@ inline constexpr int kExitNotConnected = 4;
 Ran RunZnWlan(const std::vector<std::string>& args, const std::filesystem::path& io, const std::string& input = "",
               const std::string& deviceEnv = "");
 
+// zn-wlan started in a process of its own, running while the test does something else: sends
+// it signals, watches its output or the folder, then waits for its end.
+class RunningZnWlan {
+public:
+    RunningZnWlan(const std::vector<std::string>& args, const std::filesystem::path& io, const std::string& input = "");
+    ~RunningZnWlan();  // a program still running is ended, so that no test leaves one behind
+    RunningZnWlan(const RunningZnWlan&) = delete;
+    RunningZnWlan& operator=(const RunningZnWlan&) = delete;
+
+    void signal(int number) const;
+    // What it has written to standard output so far.
+    std::string outputSoFar() const;
+    Ran finish();
+
+private:
+    std::filesystem::path io_;
+    pid_t pid_ = -1;
+};
+
 // Every file under the folder with its bytes (and its mode), for "left as it was".
 std::string Show(const Ran& run);
 // The one JSON object of a --json run, or a discarded value when the output is anything else.
@@ -58,6 +78,14 @@ protected:
     nlohmann::json onJson(std::vector<std::string> args, const std::string& input = "") {
         args.push_back("--json");
         return OneObject(on(args, input));
+    }
+    // The device's clock made real (device.json's "clock"), so that a wait takes the time a
+    // person waits.
+    void MakeClockReal() {
+        std::string world = ReadBytes(dir / "device.json");
+        const std::size_t clock = world.find("\"clock\": \"virtual\"");
+        ASSERT_NE(clock, std::string::npos) << world;
+        WriteBytes(dir / "device.json", world.replace(clock, 18, "\"clock\": \"real\""));
     }
     // Replaces the world around the handheld (device.json).
     void SetWorld(const nlohmann::json& world) { WriteBytes(dir / "device.json", world.dump(2) + "\n"); }

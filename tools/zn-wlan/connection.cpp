@@ -5,7 +5,9 @@
 
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
+#include "interrupt.h"
 #include "profile_records.h"
+#include "progress_line.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -176,7 +178,9 @@ Outcome AwaitConnection(deviceadmin::Session& session, Outcome outcome, const Ta
     const uint64_t started = session.deviceTime();
     Connection c = ReadConnection(session);
     // A radio that is off will not get there by waiting.
-    while (!Reached(c, target) && c.radioOn && session.deviceTime() - started < wait.milliseconds) {
+    // A signal ends the wait at the next look: the verb then ends as a failed one.
+    while (!Reached(c, target) && c.radioOn && !Interrupted() && session.deviceTime() - started < wait.milliseconds) {
+        WaitingFor(target.ssid + " to " + (target.openNetwork ? "associate" : "authenticate") + " (now " + c.state + ")");
         const uint64_t left = wait.milliseconds - (session.deviceTime() - started);
         // The radio's time passes as it does during an export's sleep, so that the
         // supplicant's changes on the way are the folder's too.

@@ -18,6 +18,8 @@ enum class ExitStatus : int {
     Unwritten = 3,
     // The library did what it was asked, but the radio did not connect within the wait.
     NotConnected = 4,
+    // A signal ended a verb that changed the device (128 and the signal's number, as a shell
+    // reports a program the signal killed): SIGHUP 129, SIGINT 130, SIGTERM 143.
 };
 
 inline int Code(ExitStatus status) { return static_cast<int>(status); }
@@ -38,6 +40,10 @@ inline constexpr ExitStatusMeaning kExitStatuses[] = {
     {4, "the radio did not connect within the wait (why is shown: no access point answered, the access point requires "
         "security the profile does not offer, the key is likely wrong, the radio is off); a failed connect or activate "
         "puts the profiles back"},
+    {130, "interrupted by SIGINT (Ctrl-C) while the verb changed the device: the profiles are put back as after a "
+          "failed run, and one line says what was put back"},
+    {143, "the same, interrupted by SIGTERM"},
+    {129, "the same, interrupted by SIGHUP"},
 };
 
 }  // namespace znwlan_cli

@@ -3,8 +3,6 @@
 // A command goes through its checks in order, and stops at the first that fails: the
 // command line, the key, the device folder, what the device's code page can hold. Only then
 // does the library start and the verb run, so that a refused command changes nothing.
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 #include <new>
@@ -15,6 +13,8 @@
 #include "device_check.h"
 #include "deviceadmin/device_admin.h"
 #include "help_json.h"
+#include "interrupt.h"
+#include "interrupted_verb.h"
 #include "progress_line.h"
 #include "report.h"
 #include "usage.h"
@@ -62,6 +62,13 @@ std::string KeyPresenceProblem(const std::string& security, const KeySource& key
 std::string TextOf(const VerbEntry& verb, const Request& request, const std::string& name) {
     const Argument* argument = verb.argument(name);
     return argument != nullptr && argument->text != nullptr ? request.*argument->text : std::string();
+}
+
+// The profile a verb stores, activates or deletes (its SSID or NAME); empty for the others.
+std::string ChangedProfile(const VerbEntry& verb, const Request& request) {
+    if (verb.argument("SSID") != nullptr) return request.ssid;
+    if (verb.argument("NAME") != nullptr) return request.name;
+    return {};
 }
 
 bool Given(const std::vector<std::string>& args, const char* longName, const char* shortName) {
@@ -133,15 +140,21 @@ int Main(int argc, char** argv) {
             return ReportRefusal(name, Refused(problem), options, warnings);
     if (choice.builtIn() && line.changesDevice()) warnings.add(BuiltInDeviceWarning(name));
 
+    // From here on a signal ends a verb that changes the device as a failed run of it would.
+    if (line.changesDevice()) CatchInterrupts();
     // A module the library does not serve leaves the gate closed; the verb's export then
     // answers MODULE_NOT_SUPPORTED itself.
     ZNAPIWLAN_Init();
     run.session = session.get();
+    run.folder = choice.folder;
+    std::optional<InterruptibleVerb> interruptible;
+    if (line.changesDevice()) interruptible.emplace(*session, ChangedProfile(verb, request), request.keep);
     const uint64_t started = session->deviceTime();
     Outcome outcome;
     {
-        ProgressLine progress(verb.waits && !options.json && !options.quiet && ::isatty(STDERR_FILENO) != 0, *session);
-        outcome = verb.onDevice(run);
+        ProgressLine progress(verb.waits && ShowsProgress(options));
+        // A signal that came while the library started ends the verb before it begins.
+        if (!Interrupted()) outcome = verb.onDevice(run);
     }
     const uint64_t took = session->deviceTime() - started;
     // An export that could not use the folder failed; what a person needs to hear is why.
@@ -151,6 +164,8 @@ int Main(int argc, char** argv) {
                              options, warnings);
     if (!session->saveFault().empty())
         return ReportRefusal(name, Refused(session->saveFault(), ExitStatus::Unwritten), options, warnings);
+    if (interruptible)
+        if (const std::optional<int> status = interruptible->end(name, outcome, took, options, warnings)) return *status;
     return Report(name, outcome, took, options, warnings);
 }
 

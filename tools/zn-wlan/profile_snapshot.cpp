@@ -2,6 +2,7 @@
 
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
+#include "progress_line.h"
 #include "refusals.h"
 #include "result_names.h"
 
@@ -70,15 +71,19 @@ std::vector<std::string> ProfileSnapshot::restore(deviceadmin::Session& session,
     const std::string nowActive = ActiveProfileName();
     std::vector<std::string> done;
     if (now == stored_ && nowActive == active_) return done;
+    WaitingFor("the profiles to be put back as they were");
 
     const RegistryKeys& was = stored_.profiles;
     const std::string before = ProfileKey(session, was, changedProfile),
                       after = ProfileKey(session, now.profiles, changedProfile);
     if (before.empty() && !after.empty()) done.push_back("removed the new profile " + changedProfile);
+    else if (!before.empty() && after.empty()) done.push_back("put back the deleted profile " + changedProfile);
     else if (!before.empty() && !after.empty() && KeyChanged(was.at(before), now.profiles.at(after)))
         done.push_back("restored the stored key of " + changedProfile);
     else if (!before.empty() && !after.empty() && was.at(before) != now.profiles.at(after))
         done.push_back("restored the stored settings of " + changedProfile);
+    else if (changedProfile.empty() && now.profiles != was)
+        done.push_back("put back the stored profiles as they were");
 
     // The driver takes the profile that was active again only when told: activating it
     // applies it and rebinds the adapter with the TCP/IP settings it had. The profile that
@@ -88,7 +93,9 @@ std::vector<std::string> ProfileSnapshot::restore(deviceadmin::Session& session,
     session.putBackAdapter(stored_.adapter);
     const bool activateFirst = !active_.empty() && active_ != changedProfile;
     if (!activateFirst) session.putBackProfiles(was);
-    if (!active_.empty()) {
+    // A profile added beside the active one leaves the radio as it was: nothing to apply again.
+    const bool radioMoved = nowActive != active_ || changedProfile == active_ || changedProfile.empty();
+    if (!active_.empty() && radioMoved) {
         const int32_t result = ActivateAgain(session, active_);
         if (result == RADIO_SUCCESS)
             done.push_back(active_ + " is the active profile again");

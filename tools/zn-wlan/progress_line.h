@@ -1,17 +1,29 @@
-// Shows on a terminal how much device time a long wait has taken so far.
+// While a verb waits on a real clock, one line on the terminal that says for how long and
+// what for, rewritten in place and wiped before the answer.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 
-#include "deviceadmin/device_admin.h"
+#include "outcome.h"
 
 namespace znwlan_cli {
 
+// Whether a run shows the line: only to a person, on a terminal, with words rather than JSON,
+// and not with --quiet.
+bool ShowsProgress(const Options& options);
+
+// What the verb waits for now, in words ("ZN-Office to authenticate (now ASSOCIATED)"); the
+// line shows the latest. Any thread; cheap when no line is shown.
+void WaitingFor(const std::string& what);
+
 class ProgressLine {
 public:
-    // Reads the session's clock from a thread of its own while it lasts.
-    ProgressLine(bool enabled, const deviceadmin::Session& session);
+    // Draws on standard output from a thread of its own while it lasts, once the verb has
+    // taken longer than a glance.
+    explicit ProgressLine(bool enabled);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;

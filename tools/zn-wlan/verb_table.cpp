@@ -5,6 +5,7 @@
 #include "verbs.h"
 #include "verbs_device.h"
 #include "verbs_help.h"
+#include "verbs_monitor.h"
 #include "verbs_world.h"
 
 namespace znwlan_cli {
@@ -278,6 +279,14 @@ std::vector<VerbEntry> MakeVerbs() {
                           [](Invocation& run) { return Radio(*run.session, "off", WaitOf(run.request)); })),
         Waiting(OnDevice("radio reconnect", "switch the radio off and on again and wait for it to connect", WaitArguments(),
                          [](Invocation& run) { return Radio(*run.session, "reconnect", WaitOf(run.request)); })),
+        Changing(OnDevice("disconnect",
+                          "leave the access point: the library's way is switching the radio off, so the radio is "
+                          "off afterwards (`zn-wlan radio on` joins again)",
+                          none, [](Invocation& run) { return Disconnect(*run.session); })),
+        OnDevice("monitor",
+                 "print one line for each change of the connection and the profile list, as other programs, the "
+                 "world verbs or the radio make them, until Ctrl-C (with --json one object a line)",
+                 none, [](Invocation& run) { return Monitor(*run.session, run.folder, run.options); }),
         Changing(OnDevice("power", "show or set the wireless power setting (QARN\\WirelessPower)",
                  {With<Argument>(Positional("VALUE", "the value to store, 0 to 4294967295", &Request::power, PowerValue),
                                  [](Argument& a) { a.required = false; })},

@@ -4,6 +4,7 @@
 // are all made from this table, so that none of them can list a verb the others lack.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,7 @@ struct Invocation {
     std::optional<std::string> key;
     // The help of the verb at a path ("" for the program's), for `help VERB`.
     std::function<std::string(const std::string&)> helpOf;
+    std::filesystem::path folder = {};  // the device folder; empty for the built-in handheld
 };
 
 // Where a verb runs: through the library on the device, on a device folder's world before

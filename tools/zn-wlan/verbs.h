@@ -49,6 +49,8 @@ Outcome Show(const deviceadmin::Session& session, const std::string& name, bool 
 Outcome Delete(const std::string& name);
 Outcome Status(const deviceadmin::Session& session);
 Outcome Radio(deviceadmin::Session& session, const std::string& action, const WaitSetting& wait);
+// Leaves the access point by switching the radio off, the library's way.
+Outcome Disconnect(deviceadmin::Session& session);
 Outcome Power(const std::optional<uint32_t>& value);
 Outcome Export();
 Outcome Import();

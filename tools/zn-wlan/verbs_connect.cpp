@@ -4,8 +4,10 @@
 #include "arguments.h"
 #include "connection.h"
 #include "device_text.h"
+#include "interrupt.h"
 #include "profile_records.h"
 #include "profile_snapshot.h"
+#include "progress_line.h"
 #include "refusals.h"
 #include "result_names.h"
 #include "verbs.h"
@@ -28,7 +30,8 @@ void ExplainPowerCycle(const deviceadmin::Session& session, Outcome& outcome, co
 // radio reported it when the wait ended.
 Outcome RestoreUnlessKept(deviceadmin::Session& session, Outcome outcome, const ProfileSnapshot& before,
                           const std::string& profile, bool keep) {
-    if (outcome.status != ExitStatus::NotConnected) return outcome;
+    // A verb a signal ended is put back by the tool as it ends, with the signal's line.
+    if (outcome.status != ExitStatus::NotConnected || Interrupted()) return outcome;
     if (keep) {
         outcome.data["restored"] = nlohmann::json::array();
         return outcome;
@@ -53,6 +56,7 @@ Outcome TakeProfile(const deviceadmin::Session& session, int32_t result, const s
     bool powerCycled = false;
     std::string note;
     if (result == RADIO_POWER_CYCLE_NEEDED && completePowerCycle && radioOn) {
+        WaitingFor("the radio to switch off and on, which " + name + " needs");
         const int32_t cycled = ZNAPIWLAN_RadioReconnect();
         if (cycled != RADIO_SUCCESS) {
             Outcome failed = FromResult(cycled, "");
@@ -88,6 +92,7 @@ std::string ShellWord(const std::string& text) {
 
 Outcome Connect(deviceadmin::Session& session, const ConnectRequest& request, const WaitSetting& wait) {
     const ProfileSnapshot before = ProfileSnapshot::Take(session);
+    WaitingFor("the library to store and activate " + request.ssid);
     const std::u16string ssid = Wide(request.ssid);
     const std::u16string key = Wide(request.key.value_or(""));
     Outcome outcome = TakeProfile(session,
@@ -110,6 +115,7 @@ Outcome Connect(deviceadmin::Session& session, const ConnectRequest& request, co
 Outcome Activate(deviceadmin::Session& session, const ActivateRequest& request, const WaitSetting& wait) {
     const ProfileSnapshot before = ProfileSnapshot::Take(session);
     const std::string& name = request.name;
+    WaitingFor("the library to activate " + name);
     Outcome outcome =
         TakeProfile(session, ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), name, request.completePowerCycle);
     ExplainActivateRefusal(outcome, name);

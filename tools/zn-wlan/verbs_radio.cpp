@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "device_text.h"
 #include "profile_records.h"
+#include "progress_line.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -15,6 +16,7 @@ Outcome Status(const deviceadmin::Session& session) {
 }
 
 Outcome Radio(deviceadmin::Session& session, const std::string& action, const WaitSetting& wait) {
+    WaitingFor(action == "reconnect" ? std::string("the radio to switch off and on") : "the radio to switch " + action);
     int32_t result = RADIO_SUCCESS;
     if (action == "on") result = ZNAPIWLAN_RadioEnable();
     else if (action == "off") result = ZNAPIWLAN_RadioDisable();

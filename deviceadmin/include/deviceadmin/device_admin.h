@@ -198,6 +198,11 @@ public:
     // Lets that much device time pass, as an export's sleep does: the supplicant and the network
     // stack do meanwhile what falls due.
     void passDeviceTime(uint32_t milliseconds);
+    // Safe in a signal handler: from now on every sleep of this process's handheld on a real
+    // clock (an export's, passDeviceTime's) ends at once, the one under way included. Device
+    // time passes as before, so the device does what it would have done, only sooner: a
+    // program told to end finishes the export it is in and can put things back.
+    static void EndRealTimeWaits();
 
     CodePage codePage() const;
     // The device's narrow text as the device converts it to 16-bit units (up to a NUL byte).
