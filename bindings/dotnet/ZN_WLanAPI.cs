@@ -328,6 +328,7 @@ namespace ZN_WLanAPI
         public static WlanResult ConnectAP(string ssid, string key, SecurityType security)
         {
             Required(ssid, "ssid");
+            Defined(security, "security");
             if (security == SecurityType.WEP || security == SecurityType.PSK || security == SecurityType.PSK_ALT)
                 Required(key, "key");
             return (WlanResult)NativeMethods.ZNAPIWLAN_ConnectAP(ssid, key, (int)security);
@@ -337,6 +338,7 @@ namespace ZN_WLanAPI
         public static WlanResult AddConfig(string profileName, AddConfigInfo info)
         {
             Required(profileName, "profileName");
+            Defined((SecurityType)info.securityType, "info.securityType");
             Fits(info.SSID, 34, "SSID");
             Fits(info.securityKey, 34, "securityKey");
             Fits(info.IPv4addr, 16, "IPv4addr");
@@ -429,6 +431,15 @@ namespace ZN_WLanAPI
                 case WlanResult.MODULE_NOT_SUPPORTED: return "the fitted radio module is not one this library serves";
                 default: return "the library returned a result it does not document";
             }
+        }
+
+        // An enum takes any int by a cast, and the library stores a security code it does not
+        // know as an open network: a different profile than the caller asked for.
+        private static void Defined(SecurityType security, string name)
+        {
+            if (!Enum.IsDefined(typeof(SecurityType), security))
+                throw new ArgumentOutOfRangeException(name, (int)security,
+                                                      "not a SecurityType: OPEN (0), WEP (1), PSK (2) or PSK_ALT (3)");
         }
 
         private static void Required(string text, string name)
