@@ -207,16 +207,21 @@ TEST_F(CliTest, DeviceTextInItsCodePageComesOutAsUtf8) {
     EXPECT_EQ(backup["staticIp"][0]["ipv4"]["address"], "10.0.0.7");
 }
 
-TEST_F(CliTest, BackupShowReadsShortAndEmptyFilesAsTheLibraryDoes) {
+TEST_F(CliTest, BackupShowNamesAnEmptyOrShortFileAndDecodesNothingOfIt) {
     ASSERT_EQ(on({"export"}).exit, 0);
     WriteBytes(dir / "Nand" / "ZN_summit.cfg", "");
-    const Ran empty = on({"--json", "backup", "show"});
-    ASSERT_EQ(empty.exit, 0) << Show(empty);
-    const json object = OneObject(empty);
-    EXPECT_EQ(object["profileCount"], 0);
-    EXPECT_EQ(object["globalSettings"]["RadioState"], 0);
+    const json empty = onJson({"backup", "show"});
+    EXPECT_EQ(empty["exitStatus"], kExitRefused) << empty.dump();
+    EXPECT_EQ(empty["error"], "\\Nand\\ZN_summit.cfg (" + (dir / "Nand" / "ZN_summit.cfg").string() +
+                                  "): 0 bytes where an export writes 12890: it is cut short, so the backup is not decoded; "
+                                  "put the file back from a copy, or write both anew from the device with zn-wlan export");
+    EXPECT_FALSE(empty.contains("profileCount")) << empty.dump();
+    ASSERT_EQ(on({"export"}).exit, 0);
     WriteBytes(dir / "Nand" / "ZN_staticIP.cfg", std::string(10, '\xff'));
-    EXPECT_EQ(on({"backup", "show"}).exit, 0);
+    const Ran shortStatic = on({"backup", "show"});
+    EXPECT_EQ(shortStatic.exit, kExitRefused) << Show(shortStatic);
+    EXPECT_NE(shortStatic.err.find("ZN_staticIP.cfg): 10 bytes where an export writes 7860"), std::string::npos)
+        << Show(shortStatic);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace testsupport {
 namespace fs = std::filesystem;
 
 Ran RunZnWlan(const std::vector<std::string>& args, const fs::path& io, const std::string& input,
-              const std::string& deviceEnv) {
+              const std::optional<std::string>& deviceEnv) {
     const fs::path in = io / "stdin", out = io / "stdout", err = io / "stderr";
     WriteBytes(in, input);
     posix_spawn_file_actions_t files;
@@ -31,7 +31,7 @@ Ran RunZnWlan(const std::vector<std::string>& args, const fs::path& io, const st
     std::vector<std::string> envText;
     for (char** e = environ; *e != nullptr; ++e)
         if (std::string(*e).rfind("ZN_WLAN_DEVICE=", 0) != 0) envText.emplace_back(*e);
-    if (!deviceEnv.empty()) envText.push_back("ZN_WLAN_DEVICE=" + deviceEnv);
+    if (deviceEnv) envText.push_back("ZN_WLAN_DEVICE=" + *deviceEnv);
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);

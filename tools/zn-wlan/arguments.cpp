@@ -121,6 +121,15 @@ CLI::Validator AnsiCodePage() {
         "N");
 }
 
+CLI::Validator FolderName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.empty()) return "takes a folder, and an empty path names none (is a variable of the script empty?)";
+            return {};
+        },
+        "");
+}
+
 CLI::Validator Seconds() {
     return CLI::Validator(
         [](std::string& text) -> std::string {

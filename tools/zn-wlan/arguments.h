@@ -24,8 +24,9 @@ CLI::Validator SubnetMask();
 CLI::Validator AddressPair();  // one or two addresses, A or A,B
 CLI::Validator ProfileName();  // a profile name or an SSID: 1 to 32 printable characters of UTF-8
 CLI::Validator PowerValue();   // a 32-bit value in decimal, no sign, no wrap
-CLI::Validator Seconds();
-CLI::Validator AnsiCodePage();  // one of the code pages a simulated handheld can have      // 0 to 3600, in decimal with at most three decimals
+CLI::Validator Seconds();        // 0 to 3600, in decimal with at most three decimals
+CLI::Validator AnsiCodePage();  // one of the code pages a simulated handheld can have
+CLI::Validator FolderName();    // a folder's path: not empty, which names no folder
 
 std::vector<std::string> SplitPair(const std::string& text);
 uint32_t PowerNumber(const std::string& checked);

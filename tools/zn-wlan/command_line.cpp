@@ -47,13 +47,15 @@ CommandLine::CommandLine() {
     app.footer(std::string(kExitStatusHelp) +
                "\n\nThe device: --device DIR, else $ZN_WLAN_DEVICE, else a built-in handheld that lasts for one command.\n"
                "Keys appear in no output unless --show-secrets is given. JSON shapes: docs/zn-wlan.md.");
-    app.add_option("--device", request.deviceOption, "device folder made by `zn-wlan device init DIR`")->type_name("DIR");
+    app.add_option("--device", request.deviceOption, "device folder made by `zn-wlan device init DIR`")
+        ->type_name("DIR")
+        ->check(FolderName());
     app.add_flag("--json", request.options.json, "print one JSON object, whatever the outcome");
     app.add_flag("--verbose", request.options.verbose, "also say on standard error how much device time the verb took");
 
     auto* device = app.add_subcommand("device", "device folders");
     deviceInit = device->add_subcommand("init", "make a fresh simulated handheld in the folder DIR");
-    deviceInit->add_option("DIR", request.initDir, "a folder that does not hold a device yet")->required();
+    deviceInit->add_option("DIR", request.initDir, "a folder that does not hold a device yet")->required()->check(FolderName());
     deviceInit->add_option("--code-page", request.codePage, "the handheld's ANSI code page (1252 unless given)")
         ->check(AnsiCodePage())
         ->type_name("N");

@@ -67,7 +67,7 @@ int RunDemo(const Options& options) {
         {"export", "export", [] { return Export(); }},
         {"delete", "delete ZN-Office", [] { return Delete("ZN-Office"); }},
         {"list", "list", [&] { return List(session); }},
-        {"import", "import", [] { return Import(); }},
+        {"import", "import", [&] { return Import(session); }},
         {"list", "list", [&] { return List(session); }},
         {"backup show", "backup show", [&] { return BackupShow(session, false); }},
     };

@@ -66,11 +66,20 @@ std::optional<std::string> FromStandardInput(const std::string& prompt, std::str
 }
 
 std::optional<std::string> FromFile(const std::string& path, std::string* error) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) {
+    if (!in) {
         const int cause = errno;
-        *error = "--key-file " + path + ": " + (in ? std::string("the file is empty") : std::strerror(cause));
+        *error = "--key-file " + path + ": " + (cause != 0 ? std::strerror(cause) : "cannot be opened");
+        return std::nullopt;
+    }
+    // A read that fails without an error (errno 0) found nothing to read.
+    std::string line;
+    errno = 0;
+    if (!std::getline(in, line)) {
+        const int cause = errno;
+        *error = "--key-file " + path + ": " +
+                 (cause != 0 ? std::strerror(cause) : "the file is empty; put the key on its first line");
         return std::nullopt;
     }
     DropLineEnd(line);

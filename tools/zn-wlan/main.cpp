@@ -93,7 +93,7 @@ Outcome Run(deviceadmin::Session& session, const CommandLine& line, const std::o
     if (line.radio->parsed()) return Radio(session, r.action, wait);
     if (line.power->parsed()) return Power(r.power.empty() ? std::nullopt : std::optional<uint32_t>(PowerNumber(r.power)));
     if (line.exportVerb->parsed()) return Export();
-    if (line.importVerb->parsed()) return Import();
+    if (line.importVerb->parsed()) return Import(session);
     return BackupShow(session, r.options.showSecrets);
 }
 
@@ -138,6 +138,7 @@ int Main(int argc, char** argv) {
     }
 
     const DeviceChoice choice = ChooseDevice(line.request.deviceOption);
+    if (!choice.problem.empty()) return ReportRefusal(verb, Refused(choice.problem), options, warnings);
     if (!choice.builtIn())
         if (std::string problem = FolderProblem(choice.folder); !problem.empty())
             return ReportRefusal(verb, Refused(problem), options, warnings);

@@ -51,7 +51,7 @@ Outcome Status(const deviceadmin::Session& session);
 Outcome Radio(deviceadmin::Session& session, const std::string& action, const WaitSetting& wait);
 Outcome Power(const std::optional<uint32_t>& value);
 Outcome Export();
-Outcome Import();
+Outcome Import(const deviceadmin::Session& session);
 Outcome BackupShow(const deviceadmin::Session& session, bool showSecrets);
 
 // A word as a shell takes it: quoted when it holds anything but plain characters.

@@ -51,19 +51,54 @@ std::string Describe(const nlohmann::json& backup) {
     return text;
 }
 
+std::string FileName(const deviceadmin::BackupFileCheck& file) {
+    return file.hostPath.empty() ? file.devicePath : file.devicePath + " (" + file.hostPath + ")";
+}
+
+// What keeps the backup files from being decoded or restored, as an outcome that says which
+// file and what is wrong with it; none when both are whole. A file the folder refused is the
+// session's fault, which the tool reports instead of this.
+std::optional<Outcome> BackupProblem(const deviceadmin::Session& session, const std::string& use) {
+    const std::vector<deviceadmin::BackupFileCheck> files = session.checkBackupFiles();
+    if (!session.readFault().empty()) return Outcome{};
+    Outcome outcome;
+    outcome.status = ExitStatus::Refused;
+    const auto missing = std::count_if(files.begin(), files.end(), [](const auto& f) { return !f.present; });
+    if (missing == long(files.size())) {
+        outcome.error = "no backup files on \\Nand to " + use + ": zn-wlan export writes them";
+        outcome.hint = "zn-wlan export";
+        return outcome;
+    }
+    for (const auto& file : files) {
+        if (!file.present)
+            outcome.error = FileName(file) + " is missing, so the backup is not whole and is not " + use + "d";
+        else if (!file.problem.empty())
+            outcome.error = FileName(file) + ": " + file.problem + ", so the backup is not " + use + "d";
+        if (!outcome.error.empty()) {
+            outcome.error += "; put the file back from a copy, or write both anew from the device with zn-wlan export";
+            return outcome;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Outcome Export() { return FromResult(ZNAPIWLAN_ExportConfig(), "saved \\Nand\\ZN_summit.cfg and \\Nand\\ZN_staticIP.cfg"); }
 
-Outcome Import() { return FromResult(ZNAPIWLAN_ImportConfig(), "restored the configuration from the backup files"); }
+Outcome Import(const deviceadmin::Session& session) {
+    // The library would take a short file's missing part as zeros: the tool looks first.
+    if (std::optional<Outcome> problem = BackupProblem(session, "restore")) return *problem;
+    return FromResult(ZNAPIWLAN_ImportConfig(), "restored the configuration from the backup files");
+}
 
 Outcome BackupShow(const deviceadmin::Session& session, bool showSecrets) {
+    if (std::optional<Outcome> problem = BackupProblem(session, "decode")) return *problem;
     Outcome outcome;
     const std::optional<deviceadmin::BackupFiles> backup = session.readBackupFiles();
-    if (!backup) {
+    if (!backup) {  // taken away since it was checked
         outcome.status = ExitStatus::Refused;
-        outcome.error = "no backup files on \\Nand";
-        outcome.hint = "zn-wlan export";
+        outcome.error = "the backup files went away while they were read";
         return outcome;
     }
     nlohmann::json profiles = nlohmann::json::array();

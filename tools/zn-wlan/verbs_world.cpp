@@ -201,6 +201,7 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
             !problem.empty())
             return refuse(problem, ExitStatus::Usage);
     const DeviceChoice choice = ChooseDevice(deviceOption);
+    if (!choice.problem.empty()) return refuse(choice.problem, ExitStatus::Usage);
     if (choice.builtIn())
         return refuse("the world verbs change a device folder's world: give --device DIR (or set ZN_WLAN_DEVICE); "
                       "make one with: zn-wlan device init DIR",

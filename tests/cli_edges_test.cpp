@@ -1,0 +1,152 @@
+// What a person meets at the edges of zn-wlan: an empty device path, a damaged backup file, a
+// folder of the user's where a device is to be made, names and texts the device cannot take.
+// Each is refused by the tool itself with the status the docs give and one line saying what
+// is wrong, and the device (or the user's folder) is left file for file and mode for mode.
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
+
+#include "deviceadmin/backup_layout.h"
+#include "support/cli_process.h"
+#include "support/handheld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+struct Edge {
+    const char* what;
+    // Makes the case on the test's device folder (dir) inside its temporary folder (temp).
+    std::function<void(const fs::path& dir, const fs::path& temp)> setUp;
+    std::vector<std::string> args;  // "DIR" and "TEMP" stand for those folders
+    std::optional<std::string> deviceEnv;
+    int exit;
+    std::string line;        // what standard error must hold
+    const char* watched = "DIR";  // the folder that must be left as it was
+};
+
+std::string Put(const std::string& arg, const fs::path& dir, const fs::path& temp) {
+    for (const auto& [word, path] : {std::pair<std::string, fs::path>{"DIR", dir}, {"TEMP", temp}})
+        if (arg.compare(0, word.size(), word) == 0) return path.string() + arg.substr(word.size());
+    return arg;
+}
+
+unsigned Mode(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+void Truncate(const fs::path& file, std::size_t bytes) {
+    std::string content = ReadBytes(file);
+    content.resize(bytes);
+    WriteBytes(file, content);
+}
+
+// The backup files as an export of the device writes them.
+void Exported(const fs::path& dir, const fs::path& temp) {
+    fs::create_directories(temp / "io");
+    ASSERT_EQ(RunZnWlan({"--device", dir.string(), "export"}, temp / "io").exit, 0);
+}
+
+TEST_F(CliTest, EachEdgeIsRefusedWithItsStatusAndLineAndChangesNothing) {
+    const Edge cases[] = {
+        {"an empty --device", nullptr, {"--device", "", "status"}, std::nullopt, kExitUsage,
+         "zn-wlan status: --device: takes a folder, and an empty path names none"},
+        {"ZN_WLAN_DEVICE set to nothing", nullptr, {"add", "Desk", "--ssid", "ZN-Office"}, std::string(), kExitUsage,
+         "zn-wlan add: ZN_WLAN_DEVICE is set but empty, so it names no device folder"},
+        {"backup show of a cut summit file",
+         [](const fs::path& dir, const fs::path& temp) {
+             Exported(dir, temp);
+             Truncate(dir / "Nand" / "ZN_summit.cfg", 500);
+         },
+         {"--device", "DIR", "backup", "show"}, std::nullopt, kExitRefused,
+         "ZN_summit.cfg): 500 bytes where an export writes 12890: it is cut short, so the backup is not decoded"},
+        {"import of a cut summit file",
+         [](const fs::path& dir, const fs::path& temp) {
+             Exported(dir, temp);
+             Truncate(dir / "Nand" / "ZN_summit.cfg", 500);
+         },
+         {"--device", "DIR", "import"}, std::nullopt, kExitRefused,
+         "/Nand/ZN_summit.cfg): 500 bytes where an export writes 12890: it "
+         "is cut short, so the backup is not restored"},
+        {"import of a static IP file that is too long",
+         [](const fs::path& dir, const fs::path& temp) {
+             Exported(dir, temp);
+             Truncate(dir / "Nand" / "ZN_staticIP.cfg", backuplayout::kStaticBytes + 1);
+         },
+         {"--device", "DIR", "import"}, std::nullopt, kExitRefused,
+         "ZN_staticIP.cfg): 7861 bytes where an export writes 7860: it is longer than a backup file"},
+        {"backup show of a summit file that counts 21 profiles",
+         [](const fs::path& dir, const fs::path& temp) {
+             Exported(dir, temp);
+             std::string summit = ReadBytes(dir / "Nand" / "ZN_summit.cfg");
+             summit[backuplayout::kCountAt] = 21;
+             WriteBytes(dir / "Nand" / "ZN_summit.cfg", summit);
+         },
+         {"--device", "DIR", "backup", "show"}, std::nullopt, kExitRefused,
+         "its profile count is 21, and the file has room for 20, so the backup is not decoded"},
+        {"import with one file missing",
+         [](const fs::path& dir, const fs::path& temp) {
+             Exported(dir, temp);
+             fs::remove(dir / "Nand" / "ZN_staticIP.cfg");
+         },
+         {"--device", "DIR", "import"}, std::nullopt, kExitRefused,
+         "ZN_staticIP.cfg) is missing, so the backup is not whole and is not restored"},
+        {"import without backup files", nullptr, {"--device", "DIR", "import"}, std::nullopt, kExitRefused,
+         "zn-wlan import: no backup files on \\Nand to restore: zn-wlan export writes them\nRun: zn-wlan export\n"},
+        {"an empty key file", [](const fs::path&, const fs::path& temp) { WriteBytes(temp / "key", ""); },
+         {"--device", "DIR", "connect", "ZN-Office", "--security", "wpa2-psk", "--key-file", "TEMP/key"}, std::nullopt,
+         kExitUsage, "/key: the file is empty; put the key on its first line"},
+        {"device init on a folder of the user's notes",
+         [](const fs::path&, const fs::path& temp) {
+             fs::create_directory(temp / "notes");
+             WriteBytes(temp / "notes" / "notes.txt", "milk\n");
+             ::chmod((temp / "notes").c_str(), 0755);
+         },
+         {"device", "init", "TEMP/notes"}, std::nullopt, kExitUnwritten,
+         "/notes: the folder holds files of its own (notes.txt); device init puts a device only in a new or empty "
+         "folder and left this one as it was",
+         "TEMP/notes"},
+        {"device init of an empty path", nullptr, {"device", "init", ""}, std::nullopt, kExitUsage,
+         "zn-wlan device init: DIR: takes a folder, and an empty path names none"},
+        {"device init of a link to an empty folder",
+         [](const fs::path&, const fs::path& temp) {
+             fs::create_directory(temp / "target");
+             ::chmod((temp / "target").c_str(), 0755);
+             fs::create_directory_symlink(temp / "target", temp / "link");
+         },
+         {"device", "init", "TEMP/link"}, std::nullopt, kExitUnwritten,
+         "/link: a symbolic link; device init does not follow it", "TEMP/target"},
+        {"a device folder its owner cannot look into",
+         [](const fs::path& dir, const fs::path&) { ::chmod(dir.c_str(), 0600); },
+         {"--device", "DIR", "list"}, std::nullopt, kExitUsage,
+         ": its mode 0600 keeps its owner from looking into it (a folder needs r and x); a device folder is 0700"},
+    };
+    for (const Edge& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path caseTemp = temp / "case";
+        fs::remove_all(dir);
+        fs::remove_all(caseTemp);
+        fs::create_directory(caseTemp);
+        // The library's first start on a fresh handheld writes its table: done before the case.
+        ASSERT_EQ(zn({"device", "init", dir.string()}).exit, 0);
+        ASSERT_EQ(on({"list"}).exit, 0);
+        if (c.setUp) c.setUp(dir, caseTemp);
+        const fs::path watched = Put(c.watched, dir, caseTemp);
+        const auto before = Snapshot(watched);
+        const unsigned modeBefore = Mode(watched);
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) args.push_back(Put(arg, dir, caseTemp));
+        const Ran run = zn(args, "", c.deviceEnv);
+        EXPECT_EQ(run.exit, c.exit) << Show(run);
+        EXPECT_NE(run.err.find(c.line), std::string::npos) << Show(run);
+        EXPECT_EQ(run.out, "") << Show(run);
+        EXPECT_EQ(Mode(watched), modeBefore) << "the mode of " << watched;
+        EXPECT_EQ(Snapshot(watched), before) << "changed " << watched << ": " << Show(run);
+        ::chmod(dir.c_str(), 0700);
+    }
+}
+
+}  // namespace
