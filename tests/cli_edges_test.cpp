@@ -7,9 +7,11 @@
 #include <functional>
 #include <optional>
 
+#include "ZN_WLanAPI.h"
 #include "deviceadmin/backup_layout.h"
 #include "support/cli_process.h"
 #include "support/handheld.h"
+#include "support/hosted_folder.h"
 
 namespace {
 
@@ -48,6 +50,11 @@ void Truncate(const fs::path& file, std::size_t bytes) {
 void Exported(const fs::path& dir, const fs::path& temp) {
     fs::create_directories(temp / "io");
     ASSERT_EQ(RunZnWlan({"--device", dir.string(), "export"}, temp / "io").exit, 0);
+}
+
+void AddDesk(const fs::path& dir, const fs::path& temp) {
+    fs::create_directories(temp / "io");
+    ASSERT_EQ(RunZnWlan({"--device", dir.string(), "add", "Desk", "--ssid", "ZN-Office"}, temp / "io").exit, 0);
 }
 
 TEST_F(CliTest, EachEdgeIsRefusedWithItsStatusAndLineAndChangesNothing) {
@@ -119,6 +126,21 @@ TEST_F(CliTest, EachEdgeIsRefusedWithItsStatusAndLineAndChangesNothing) {
          },
          {"device", "init", "TEMP/link"}, std::nullopt, kExitUnwritten,
          "/link: a symbolic link; device init does not follow it", "TEMP/target"},
+        {"a name of spaces only", nullptr, {"--device", "DIR", "add", "   ", "--ssid", "ZN-Office"}, std::nullopt, kExitUsage,
+         "zn-wlan add: NAME: takes a character other than a space; this one has only spaces"},
+        {"an SSID of three spaces", nullptr, {"--device", "DIR", "connect", "   "}, std::nullopt, kExitUsage,
+         "zn-wlan connect: SSID: takes a character other than a space; this one has only spaces"},
+        {"activate of a name the list does not hold", nullptr, {"--device", "DIR", "activate", "NoSuch"}, std::nullopt,
+         kExitRefused, "zn-wlan activate: no profile is named NoSuch\nRun: zn-wlan list\n"},
+        {"activate of a name in another case", [](const fs::path& dir, const fs::path& temp) { AddDesk(dir, temp); },
+         {"--device", "DIR", "activate", "desk"}, std::nullopt, kExitRefused,
+         "zn-wlan activate: no profile is named desk; did you mean Desk?\nRun: zn-wlan activate Desk\n"},
+        {"show of a name in another case", [](const fs::path& dir, const fs::path& temp) { AddDesk(dir, temp); },
+         {"--device", "DIR", "show", "DESK"}, std::nullopt, kExitRefused,
+         "zn-wlan show: no profile is named DESK; did you mean Desk?\nRun: zn-wlan show Desk\n"},
+        {"world change --key of 1,000 characters", nullptr,
+         {"--device", "DIR", "world", "change", "ZN-Office", "--key", std::string(1000, 'k')}, std::nullopt, kExitUsage,
+         "zn-wlan world change: --key: a WPA key is a passphrase of 8 to 63 printable ASCII characters"},
         {"a device folder its owner cannot look into",
          [](const fs::path& dir, const fs::path&) { ::chmod(dir.c_str(), 0600); },
          {"--device", "DIR", "list"}, std::nullopt, kExitUsage,
@@ -147,6 +169,73 @@ TEST_F(CliTest, EachEdgeIsRefusedWithItsStatusAndLineAndChangesNothing) {
         EXPECT_EQ(Snapshot(watched), before) << "changed " << watched << ": " << Show(run);
         ::chmod(dir.c_str(), 0700);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Escaped {
+    const char* what;
+    std::vector<std::string> args;  // "DIR" and "TEMP" stand for the device folder and the temporary one
+    int exit;
+    std::string shows;  // what standard output or standard error holds
+};
+
+// Whether a control character other than the newline reached the output.
+bool HoldsControl(const std::string& text) {
+    for (unsigned char c : text)
+        if ((c < 0x20 && c != '\n') || c == 0x7F) return true;
+    return text.find("\xc2\x9b") != std::string::npos;  // CSI as one C1 character
+}
+
+TEST(CliEscaping, NoControlCharacterFromOutsideReachesTheTerminal) {
+    const std::string evil = "Evil\x1b[31m", bell = "Bell\x07Me";
+    HostedFolder folder;
+    ASSERT_TRUE(folder.ready());
+    AddConfigInfo info{};
+    const std::u16string ssid = u"Red\x1b[0m";
+    std::copy(ssid.begin(), ssid.end(), info.SSID);
+    info.useDHCP = 1;
+    for (const std::string& name : {evil, bell})
+        ASSERT_EQ(ZNAPIWLAN_AddConfig(std::u16string(name.begin(), name.end()).c_str(), &info), RADIO_SUCCESS) << name;
+    ASSERT_EQ(ZNAPIWLAN_ExportConfig(), RADIO_SUCCESS);
+    const fs::path dir = folder.dir();
+    folder.close();
+
+    TempFolder temp;
+    const fs::path io = temp / "io";
+    fs::create_directory(io);
+    const auto put = [&](std::string arg) {
+        for (const auto& [word, path] : {std::pair<std::string, fs::path>{"DIR", dir}, {"TEMP", temp.path()}})
+            if (arg.compare(0, word.size(), word) == 0) arg = path.string() + arg.substr(word.size());
+        return arg;
+    };
+    const Escaped cases[] = {
+        {"list", {"--device", "DIR", "list"}, 0, "Evil\\e[31m  Red\\e[0m"},
+        {"list's note", {"--device", "DIR", "list"}, 0, "control characters in names are shown escaped"},
+        {"backup show", {"--device", "DIR", "backup", "show"}, 0, "\n  Bell\\x07Me: SSID Red\\e[0m, open"},
+        {"show by the name as list prints it", {"--device", "DIR", "show", "Evil\\e[31m"}, 0, "Evil\\e[31m (1 in the list)"},
+        {"a --device path", {"--device", "\x1b[31m/nowhere", "status"}, 2, "\\e[31m/nowhere: no such device folder"},
+        {"an unknown verb", {"--device", "DIR", "\x1b[2Jwipe"}, 2, "unknown verb '\\e[2Jwipe'"},
+        {"an unknown option", {"--device", "DIR", "status", "--\x1b]0;t\x07"}, 2, "status takes no option --\\e]0;t\\x07"},
+        {"a device init path, escaped", {"device", "init", "TEMP/other\x1b[1m"}, 0, "/other\\e[1m"},
+        {"delete by the name as list prints it", {"--device", "DIR", "delete", "Bell\\x07Me"}, 0, "deleted profile Bell\\x07Me"},
+    };
+    for (const Escaped& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) args.push_back(put(arg));
+        const Ran run = RunZnWlan(args, io);
+        EXPECT_EQ(run.exit, c.exit) << Show(run);
+        EXPECT_NE((run.out + run.err).find(c.shows), std::string::npos) << Show(run);
+        EXPECT_FALSE(HoldsControl(run.out + run.err)) << Show(run);
+    }
+    // JSON keeps the names exactly, and the profile deleted by its shown name is gone.
+    const nlohmann::json listed = OneObject(RunZnWlan({"--device", dir.string(), "--json", "list"}, io));
+    ASSERT_EQ(listed["profiles"].size(), 1u) << listed.dump();
+    EXPECT_EQ(listed["profiles"][0]["profile"], evil);
+    EXPECT_EQ(listed["profiles"][0]["ssid"], "Red\x1b[0m");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
         {{"show", "Desk"}, "", "show", 0, Plus(kProfile, {"index", "active", "ipv4"})},
         {{"show", "Nobody"}, "", "show", 1, {"profile", "error", "hint"}},
         {{"activate", "Home", "--no-power-cycle"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error", "hint"})},
-        {{"activate", "Nobody"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error", "hint"})},
+        // A name the list does not hold is refused by the tool before the library runs.
+        {{"activate", "Nobody"}, "", "activate", 1, {"profile", "error", "hint"}},
         {{"activate", "Desk"}, "", "activate", 0, Plus(r, {"profile", "powerCycled", "connection", "waitedMs"})},
         {{"current"}, "", "current", 0, Plus(r, {"profile", "index"})},
         {{"delete", "Nobody"}, "", "delete", 1, Plus(r, {"profile", "error", "hint"})},

@@ -92,6 +92,10 @@ CLI::Validator ProfileName() {
             for (char16_t unit : *wide)
                 if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0))
                     return "takes printable characters only, no control characters";
+            // The library takes a name of spaces for none; an SSID of spaces names no network a
+            // person could pick out.
+            if (text.find_first_not_of(' ') == std::string::npos)
+                return "takes a character other than a space; this one has only spaces";
             return {};
         },
         "1-32 characters");

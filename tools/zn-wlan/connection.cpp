@@ -6,6 +6,7 @@
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
 #include "profile_records.h"
+#include "terminal_text.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -149,8 +150,8 @@ std::string ConnectionText(const Connection& c) {
     const std::pair<const char*, std::string> lines[] = {
         {"State", c.state},
         {"Radio", c.radioOn ? "on" : "off"},
-        {"Profile", c.profile},
-        {"SSID", c.ssid.value_or("(none: the ThirdPartyConfig settings)")},
+        {"Profile", Shown(c.profile)},
+        {"SSID", c.ssid ? Shown(*c.ssid) : "(none: the ThirdPartyConfig settings)"},
         {"Physical address", c.clientMac},
         {"IPv4 address", c.clientIp == "0.0.0.0" ? "none" : c.clientIp},
         {"IPv4 setting", c.adapter.dhcp ? "DHCP" : "static"},

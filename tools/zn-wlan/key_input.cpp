@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "terminal_text.h"
+
 namespace znwlan_cli {
 namespace {
 
@@ -52,7 +54,7 @@ std::optional<std::string> FromStandardInput(const std::string& prompt, std::str
     if (::isatty(STDIN_FILENO) != 0) {
         // Echo goes off before the prompt shows, so that nothing typed after it is echoed.
         NoEcho quiet;
-        std::cerr << prompt << std::flush;
+        std::cerr << Shown(prompt) << std::flush;
         read = static_cast<bool>(std::getline(std::cin, line));
     } else {
         read = static_cast<bool>(std::getline(std::cin, line));

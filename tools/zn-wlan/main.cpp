@@ -17,6 +17,7 @@
 #include "deviceadmin/device_admin.h"
 #include "progress_line.h"
 #include "report.h"
+#include "terminal_text.h"
 #include "verbs.h"
 #include "verbs_device.h"
 
@@ -182,7 +183,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cerr << "zn-wlan: not enough memory to go on; nothing more was changed" << std::endl;
     } catch (const std::exception& failure) {
-        std::cerr << "zn-wlan: " << failure.what() << std::endl;
+        std::cerr << "zn-wlan: " << ShownLines(failure.what()) << std::endl;
     }
     return Code(ExitStatus::Usage);
 }

@@ -5,6 +5,8 @@
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
 #include "result_names.h"
+#include "terminal_text.h"
+#include "usage.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -60,11 +62,44 @@ void ExplainActivateRefusal(Outcome& outcome, const std::string& name) {
     Say(outcome, "no profile is named " + name, "zn-wlan list");
 }
 
+std::vector<std::string> NamesLike(const std::string& typed, const std::vector<std::string>& names) {
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return text;
+    };
+    std::vector<std::string> like;
+    for (const std::string& name : names)
+        if (folded(Shown(name)) == folded(typed)) like.push_back(name);
+    if (!like.empty()) return like;
+    return Nearest(typed, names);
+}
+
+void SayNoProfileNamed(Outcome& outcome, const std::string& verb, const std::string& typed,
+                       const std::vector<std::string>& names) {
+    outcome.status = ExitStatus::Refused;
+    outcome.error = "no profile is named " + typed;
+    outcome.hint = "zn-wlan list";
+    const std::vector<std::string> like = NamesLike(typed, names);
+    if (!like.empty()) {
+        std::string listed;
+        for (std::size_t i = 0; i < like.size(); ++i)
+            listed += (i == 0 ? "" : i + 1 == like.size() ? " or " : ", ") + Shown(like[i]);
+        outcome.error += "; did you mean " + listed + "?";
+        if (like.size() == 1) outcome.hint = "zn-wlan " + verb + " " + ShellWord(Shown(like[0]));
+        outcome.data["didYouMean"] = like;
+    }
+}
+
 void ExplainDeleteRefusal(Outcome& outcome, const std::string& name) {
     if (outcome.result != RADIO_BAD_NAME) return;
     const std::vector<std::string> names = ProfileNames();
     if (!Listed(names, name)) {
         Say(outcome, "no profile is named " + name, "zn-wlan list");
+        if (const std::vector<std::string> like = NamesLike(name, names); like.size() == 1) {
+            outcome.error += "; did you mean " + Shown(like[0]) + "?";
+            outcome.hint = "zn-wlan delete " + ShellWord(Shown(like[0]));
+        }
         return;
     }
     // The library falls back to the profile "Default" before it deletes the active one.

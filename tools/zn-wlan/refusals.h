@@ -16,6 +16,9 @@ namespace znwlan_cli {
 std::vector<std::string> ProfileNames();
 std::string ActiveProfileName();
 
+// The name that activates the radio's own settings instead of a profile.
+inline constexpr const char* kThirdPartyConfig = "ThirdPartyConfig";
+
 // The most profiles the radio keeps.
 inline constexpr std::size_t kMostProfiles = 20;
 
@@ -24,5 +27,13 @@ inline constexpr std::size_t kMostProfiles = 20;
 void ExplainAddRefusal(Outcome& outcome, const std::string& name);
 void ExplainActivateRefusal(Outcome& outcome, const std::string& name);
 void ExplainDeleteRefusal(Outcome& outcome, const std::string& name);
+
+// The names a person may have meant by typed: the same but for case first, then the nearest
+// by spelling.
+std::vector<std::string> NamesLike(const std::string& typed, const std::vector<std::string>& names);
+// A refused outcome for a name the list does not hold: "no profile is named X", with the
+// names it may have meant (didYouMean) and the command of the one, or the list.
+void SayNoProfileNamed(Outcome& outcome, const std::string& verb, const std::string& typed,
+                       const std::vector<std::string>& names);
 
 }  // namespace znwlan_cli

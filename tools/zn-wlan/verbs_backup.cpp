@@ -5,6 +5,7 @@
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
 #include "profile_records.h"
+#include "terminal_text.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -21,7 +22,7 @@ nlohmann::json Global(const deviceadmin::Session& session, const deviceadmin::Ba
 std::string Describe(const nlohmann::json& backup) {
     std::string text = "\\Nand\\ZN_summit.cfg: " + std::to_string(backup["profileCount"].get<int>()) + " profiles";
     for (const auto& p : backup["profiles"])
-        text += "\n  " + p["profile"].get<std::string>() + ": SSID " + p["ssid"].get<std::string>() + ", " +
+        text += "\n  " + Shown(p["profile"].get<std::string>()) + ": SSID " + Shown(p["ssid"].get<std::string>()) + ", " +
                 p["security"].get<std::string>() + " (WEPType " + std::to_string(p["wepType"].get<int>()) + "), key " +
                 KeyText(p["key"]);
     const auto& g = backup["globalSettings"];
@@ -29,9 +30,9 @@ std::string Describe(const nlohmann::json& backup) {
     text += "\n  global settings: RadioState " + std::to_string(g["RadioState"].get<int>()) + ", Frag " +
             std::to_string(g["Frag"].get<int>()) + ", RTS " + std::to_string(g["RTS"].get<int>()) + ", autoProfile " +
             std::to_string(g["autoProfile"].get<int>()) + ", adminPWD " +
-            (admin["hidden"].get<bool>() ? "hidden (--show-secrets shows it)" : admin["value"].get<std::string>());
+            (admin["hidden"].get<bool>() ? "hidden (--show-secrets shows it)" : Shown(admin["value"].get<std::string>()));
     const auto& t = backup["thirdPartyConfig"];
-    text += "\n  ThirdPartyConfig: ClientName \"" + t["ClientName"].get<std::string>() + "\", RadioMode " +
+    text += "\n  ThirdPartyConfig: ClientName \"" + Shown(t["ClientName"].get<std::string>()) + "\", RadioMode " +
             std::to_string(t["RadioMode"].get<int>());
     text += "\n\\Nand\\ZN_staticIP.cfg:";
     for (const auto& e : backup["staticIp"]) {
@@ -46,7 +47,7 @@ std::string Describe(const nlohmann::json& backup) {
                 for (const auto& server : ipv4[member]) setting += " " + server.get<std::string>();
             }
         }
-        text += "\n  " + e["profile"].get<std::string>() + ": " + setting;
+        text += "\n  " + Shown(e["profile"].get<std::string>()) + ": " + setting;
     }
     return text;
 }

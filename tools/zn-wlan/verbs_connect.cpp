@@ -1,5 +1,7 @@
 // The verbs that change what the radio joins: connect and activate. Each reports what the
 // radio then did, from its status, not only what the library answered.
+#include <algorithm>
+
 #include "ZN_WLanAPI.h"
 #include "arguments.h"
 #include "connection.h"
@@ -8,6 +10,7 @@
 #include "profile_snapshot.h"
 #include "refusals.h"
 #include "result_names.h"
+#include "terminal_text.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -109,7 +112,18 @@ Outcome Connect(deviceadmin::Session& session, const ConnectRequest& request, co
 
 Outcome Activate(deviceadmin::Session& session, const ActivateRequest& request, const WaitSetting& wait) {
     const ProfileSnapshot before = ProfileSnapshot::Take(session);
-    const std::string& name = request.name;
+    const std::vector<std::string> names = ProfileNames();
+    const std::string name = NameAsTyped(request.name, names);
+    // The library's refusal of a name it does not hold costs device time: the tool knows
+    // the list already and leaves the device as it was.
+    if (name != kThirdPartyConfig && std::find(names.begin(), names.end(), name) == names.end()) {
+        std::vector<std::string> known = names;
+        known.push_back(kThirdPartyConfig);
+        Outcome refused;
+        SayNoProfileNamed(refused, "activate", name, known);
+        refused.data["profile"] = name;
+        return refused;
+    }
     Outcome outcome =
         TakeProfile(session, ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), name, request.completePowerCycle);
     ExplainActivateRefusal(outcome, name);

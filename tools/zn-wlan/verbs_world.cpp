@@ -210,8 +210,11 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
 
     std::string error, refusal;
     deviceadmin::FolderFault fault = deviceadmin::FolderFault::None;
+    // A --key that fits no key of the access point's kind is a bad argument; a key the access
+    // point already has that does not fit a new kind is what the world holds.
+    bool badKey = false;
     auto failed = [&] {
-        if (!refusal.empty()) return refuse(refusal, ExitStatus::Refused);
+        if (!refusal.empty()) return refuse(refusal, badKey ? ExitStatus::Usage : ExitStatus::Refused);
         return refuse(error, fault == deviceadmin::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage);
     };
     World world;
@@ -265,6 +268,7 @@ int WorldVerbs::run(const std::string& deviceOption, const Options& options, con
             // The key it has does not fit the new kind: say so without telling anything of it.
             if (r.key.empty() && !r.security.empty())
                 problem = "--security " + r.security + " needs --key: the access point's key does not fit it";
+            badKey = !r.key.empty();
             return *why = problem, false;
         }
         if (!r.bssid.empty()) ap->mac = *ParseMac(r.bssid);
