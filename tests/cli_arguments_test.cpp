@@ -42,9 +42,9 @@ TEST_F(CliTest, EachRefusedArgumentExitsTwoAndLeavesTheFolderAsItWas) {
          "--key-file /nonexistent/key: No such file or directory"},
         {{"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, "", "--key -: no key on standard input"},
         {{"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-", "--key-file", "/dev/null"}, "", "--key excludes --key-file"},
-        {{"add", "X", "--ssid", "Y", "--security", "9"}, "", "--security: 9 not in {open,wep,wpa-psk,wpa2-psk}"},
-        {{"add", "X", "--ssid", "Y", "--security", "-2147483649"}, "", "--security: -2147483649 not in"},
-        {{"connect", "ZN-Office", "--security", "psk"}, "", "--security: psk not in"},
+        {{"add", "X", "--ssid", "Y", "--security", "9"}, "", "--security: takes open, wep, wpa-psk, wpa2-psk; '9' is none of them"},
+        {{"add", "X", "--ssid", "Y", "--security", "-2147483649"}, "", "--security: takes open, wep, wpa-psk, wpa2-psk; '-2147483649' is none"},
+        {{"connect", "ZN-Office", "--security", "psk"}, "", "--security: takes open, wep, wpa-psk, wpa2-psk; did you mean wpa-psk or wpa2-psk?"},
         // IPv4 settings.
         {{"add", "X", "--ssid", "Y", "--ip", "10.0.0.999", "--mask", "255.255.255.0"}, "",
          "--ip: takes an IPv4 address of four numbers 0 to 255, such as 10.0.0.50"},

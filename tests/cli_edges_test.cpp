@@ -27,6 +27,7 @@ struct Edge {
     int exit;
     std::string line;        // what standard error must hold
     const char* watched = "DIR";  // the folder that must be left as it was
+    bool refused = true;          // false: the verb does what it says, and says what came of it
 };
 
 std::string Put(const std::string& arg, const fs::path& dir, const fs::path& temp) {
@@ -52,10 +53,18 @@ void Exported(const fs::path& dir, const fs::path& temp) {
     ASSERT_EQ(RunZnWlan({"--device", dir.string(), "export"}, temp / "io").exit, 0);
 }
 
-void AddDesk(const fs::path& dir, const fs::path& temp) {
+// Each command on the device, in order, and each must succeed.
+void RunAll(const fs::path& dir, const fs::path& temp, const std::vector<std::vector<std::string>>& commands,
+           const std::string& input = "") {
     fs::create_directories(temp / "io");
-    ASSERT_EQ(RunZnWlan({"--device", dir.string(), "add", "Desk", "--ssid", "ZN-Office"}, temp / "io").exit, 0);
+    for (std::vector<std::string> args : commands) {
+        args.insert(args.begin(), {"--device", dir.string()});
+        const Ran run = RunZnWlan(args, temp / "io", input);
+        ASSERT_EQ(run.exit, 0) << Show(run);
+    }
 }
+
+void AddDesk(const fs::path& dir, const fs::path& temp) { RunAll(dir, temp, {{"add", "Desk", "--ssid", "ZN-Office"}}); }
 
 TEST_F(CliTest, EachEdgeIsRefusedWithItsStatusAndLineAndChangesNothing) {
     const Edge cases[] = {
@@ -141,6 +150,72 @@ TEST_F(CliTest, EachEdgeIsRefusedWithItsStatusAndLineAndChangesNothing) {
         {"world change --key of 1,000 characters", nullptr,
          {"--device", "DIR", "world", "change", "ZN-Office", "--key", std::string(1000, 'k')}, std::nullopt, kExitUsage,
          "zn-wlan world change: --key: a WPA key is a passphrase of 8 to 63 printable ASCII characters"},
+        // What the library did is said, and what to run next.
+        {"delete of the active profile when Default exists",
+         [](const fs::path& dir, const fs::path& temp) {
+             RunAll(dir, temp, {{"add", "Default", "--ssid", "ZN-Guest"}, {"connect", "ZN-Guest"}});
+         },
+         {"--device", "DIR", "delete", "ZN-Guest"}, std::nullopt, 0,
+         "deleted profile ZN-Guest\nZN-Guest was the active profile: the library made Default the active one in its "
+         "place, without rebinding the network adapter as activate does\nRun: zn-wlan activate Default\n",
+         "DIR", false},
+        {"import that makes another profile active",
+         [](const fs::path& dir, const fs::path& temp) {
+             RunAll(dir, temp, {{"add", "Desk", "--ssid", "ZN-Guest"}, {"add", "Home", "--ssid", "ZN-Guest"}, {"export"},
+                             {"delete", "Desk"}, {"activate", "Home"}});
+         },
+         {"--device", "DIR", "import"}, std::nullopt, 0, "the active profile is Desk now (it was Home)\n", "DIR", false},
+        {"result 5 left to the user",
+         [](const fs::path& dir, const fs::path& temp) { RunAll(dir, temp, {{"add", "Desk", "--ssid", "ZN-Guest"}}); },
+         {"--device", "DIR", "activate", "Desk", "--no-power-cycle"}, std::nullopt, kExitRefused,
+         "the library answered; the radio reports AUTHENTICATED with Desk right after that answer, and the network "
+         "adapter was not rebound",
+         "DIR", false},
+        {"connect of a 21st profile",
+         [](const fs::path& dir, const fs::path& temp) {
+             std::vector<std::vector<std::string>> adds;
+             for (int i = 1; i <= 20; ++i) adds.push_back({"add", "P" + std::to_string(i), "--ssid", "ZN-Guest"});
+             RunAll(dir, temp, adds);
+         },
+         {"--device", "DIR", "connect", "ZN-New"}, std::nullopt, kExitRefused,
+         "zn-wlan connect: RADIO_FAIL (1): the list holds 20 profiles, the most the radio keeps"},
+        {"add of the radio's own name", nullptr, {"--device", "DIR", "add", "ThirdPartyConfig", "--ssid", "ZN-Guest"},
+         std::nullopt, kExitRefused,
+         "ThirdPartyConfig is a name the radio keeps for its own settings, so no profile may take it; choose another"},
+        {"connect to an access point whose DHCP server does not answer",
+         [](const fs::path& dir, const fs::path& temp) { RunAll(dir, temp, {{"world", "change", "ZN-Guest", "--no-dhcp"}}); },
+         {"--device", "DIR", "connect", "ZN-Guest"}, std::nullopt, 0,
+         "connected to ZN-Guest, but no address: the access point's DHCP server did not answer\n", "DIR", false},
+        {"connect without --security of a stored WPA2 profile",
+         [](const fs::path& dir, const fs::path& temp) {
+             RunAll(dir, temp, {{"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}}, kOfficeKey + "\n");
+         },
+         {"--device", "DIR", "connect", "ZN-Office"}, std::nullopt, 0,
+         "ZN-Office is a stored profile: without --security, connect keeps its security (wpa2-psk) and its key\n"
+         "connected to ZN-Office\n",
+         "DIR", false},
+        {"status with the card pulled",
+         [](const fs::path& dir, const fs::path& temp) { RunAll(dir, temp, {{"world", "card", "pull"}}); },
+         {"--device", "DIR", "status"}, std::nullopt, 0, "    Radio                  : card pulled (its driver is not loaded",
+         "DIR", false},
+        {"status of a DHCP profile after a static one",
+         [](const fs::path& dir, const fs::path& temp) {
+             RunAll(dir, temp, {{"add", "Desk", "--ssid", "ZN-Guest", "--ip", "10.0.0.50", "--mask", "255.255.255.0",
+                              "--gateway", "10.0.0.1", "--dns", "10.0.0.1"},
+                             {"activate", "Desk"},
+                             {"connect", "ZN-Guest"}});
+         },
+         {"--device", "DIR", "status"}, std::nullopt, 0,
+         "    IPv4 setting           : static, as an earlier profile left the adapter: ZN-Guest's own setting is DHCP, "
+         "and the library sets the adapter only for a static profile\n    Subnet mask            : 255.255.255.0 (not "
+         "ZN-Guest's)\n",
+         "DIR", false},
+        {"a security kind that could be either of two", nullptr, {"--device", "DIR", "connect", "ZN-Guest", "--security", "psk"},
+         std::nullopt, kExitUsage,
+         "zn-wlan connect: --security: takes open, wep, wpa-psk, wpa2-psk; did you mean wpa-psk or wpa2-psk?"},
+        {"a security kind by the start of its name, in capitals", nullptr,
+         {"--device", "DIR", "world", "add", "ZN-Lab", "--security", "WPA2", "--key", "abcdefghij"}, std::nullopt, 0,
+         "added ZN-Lab  wpa2-psk", "DIR", false},
         {"a device folder its owner cannot look into",
          [](const fs::path& dir, const fs::path&) { ::chmod(dir.c_str(), 0600); },
          {"--device", "DIR", "list"}, std::nullopt, kExitUsage,
@@ -163,10 +238,12 @@ TEST_F(CliTest, EachEdgeIsRefusedWithItsStatusAndLineAndChangesNothing) {
         for (const std::string& arg : c.args) args.push_back(Put(arg, dir, caseTemp));
         const Ran run = zn(args, "", c.deviceEnv);
         EXPECT_EQ(run.exit, c.exit) << Show(run);
-        EXPECT_NE(run.err.find(c.line), std::string::npos) << Show(run);
-        EXPECT_EQ(run.out, "") << Show(run);
-        EXPECT_EQ(Mode(watched), modeBefore) << "the mode of " << watched;
-        EXPECT_EQ(Snapshot(watched), before) << "changed " << watched << ": " << Show(run);
+        EXPECT_NE((c.exit == 0 ? run.out : run.err).find(c.line), std::string::npos) << Show(run);
+        if (c.refused) {
+            EXPECT_EQ(run.out, "") << Show(run);
+            EXPECT_EQ(Mode(watched), modeBefore) << "the mode of " << watched;
+            EXPECT_EQ(Snapshot(watched), before) << "changed " << watched << ": " << Show(run);
+        }
         ::chmod(dir.c_str(), 0700);
     }
 }

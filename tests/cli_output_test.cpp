@@ -64,7 +64,7 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
         {{"power", "4"}, "", "power", 0, Plus(r, {"wlanPower"})},
         {{"power"}, "", "power", 0, Plus(r, {"wlanPower"})},
         {{"export"}, "", "export", 0, r},
-        {{"import"}, "", "import", 0, r},
+        {{"import"}, "", "import", 0, Plus(r, {"activeProfile"})},
         {{"backup", "show"}, "", "backup show", 0, {"globalSettings", "thirdPartyConfig", "profileCount", "profiles", "staticIp"}},
         {{"radio", "off"}, "", "radio off", 0, Plus(r, {"action", "connection", "waitedMs"})},
         {{"radio", "on"}, "", "radio on", 0, Plus(r, {"action", "connection", "waitedMs"})},

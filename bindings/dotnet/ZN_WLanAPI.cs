@@ -42,16 +42,17 @@ namespace ZN_WLanAPI
         MODULE_NOT_SUPPORTED = 80
     }
 
-    /// <summary>The security code of ZNAPIWLAN_ConnectAP and AddConfigInfo.securityType.</summary>
+    /// <summary>The security code of ZNAPIWLAN_ConnectAP and AddConfigInfo.securityType; zn-wlan's
+    /// --security names them open, wep, wpa-psk and wpa2-psk.</summary>
     public enum SecurityType
     {
-        /// <summary>No security; the key is not used.</summary>
+        /// <summary>No security (open); the key is not used.</summary>
         OPEN = 0,
-        /// <summary>WEP; the key is 10 or 26 hexadecimal digits.</summary>
+        /// <summary>WEP (wep); the key is 10 or 26 hexadecimal digits.</summary>
         WEP = 1,
-        /// <summary>A pre-shared key, which the radio stores as WEPType 3.</summary>
+        /// <summary>A pre-shared key (wpa-psk), which the radio stores as WEPType 3.</summary>
         PSK = 2,
-        /// <summary>A pre-shared key, which the radio stores as WEPType 5.</summary>
+        /// <summary>A pre-shared key (wpa2-psk), which the radio stores as WEPType 5.</summary>
         PSK_ALT = 3
     }
 

@@ -49,6 +49,29 @@ int32_t SecurityCode(const std::string& name) {
     return ZNWLAN_SECURITY_OPEN;
 }
 
+CLI::Validator SecurityKind(const std::vector<std::string>& names) {
+    return CLI::Validator(
+        [names](std::string& text) -> std::string {
+            std::string folded = text;
+            for (char& c : folded)
+                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            std::vector<std::string> starting, containing;
+            for (const std::string& name : names) {
+                if (name == folded) return text = name, std::string();
+                if (name.compare(0, folded.size(), folded) == 0) starting.push_back(name);
+                else if (folded.size() >= 3 && name.find(folded) != std::string::npos) containing.push_back(name);
+            }
+            if (starting.size() == 1 && folded.size() >= 3) return text = starting[0], std::string();
+            const std::vector<std::string>& meant = starting.empty() ? containing : starting;
+            std::string all, near;
+            for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
+            for (std::size_t i = 0; i < meant.size(); ++i)
+                near += (i == 0 ? "" : i + 1 == meant.size() ? " or " : ", ") + meant[i];
+            return "takes " + all + (near.empty() ? "; '" + text + "' is none of them" : "; did you mean " + near + "?");
+        },
+        "");
+}
+
 CLI::Validator Ipv4Address() {
     return CLI::Validator([](std::string& text) { return AddressProblem(text); }, "IPv4");
 }

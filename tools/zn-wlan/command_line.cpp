@@ -65,7 +65,7 @@ CommandLine::CommandLine() {
     connect->add_option("SSID", request.ssid, "the network's name")->required()->check(ProfileName());
     connect->add_option("--security", request.security, "open (the default), wep, wpa-psk or wpa2-psk")
         ->type_name("KIND")
-        ->check(CLI::IsMember(kSecurityNames));
+        ->transform(SecurityKind(kSecurityNames));
     const auto connectKey = AddKeyOptions(connect, request);
     AddWaitOptions(connect, request);
     AddPowerCycleOption(connect, request);
@@ -76,7 +76,7 @@ CommandLine::CommandLine() {
     add->add_option("--ssid", request.ssid, "the network's name")->required()->check(ProfileName());
     add->add_option("--security", request.security, "open (the default), wep, wpa-psk or wpa2-psk")
         ->type_name("KIND")
-        ->check(CLI::IsMember(kSecurityNames));
+        ->transform(SecurityKind(kSecurityNames));
     const auto addKey = AddKeyOptions(add, request);
     keyOptions_ = {connectKey.first, addKey.first};
     keyFileOptions_ = {connectKey.second, addKey.second};

@@ -73,6 +73,7 @@ Outcome Run(deviceadmin::Session& session, const CommandLine& line, const std::o
         ConnectRequest request;
         request.ssid = r.ssid;
         request.security = r.security;
+        request.securityGiven = line.connect->get_option("--security")->count() > 0;
         request.key = key;
         request.completePowerCycle = !r.noPowerCycle;
         request.keep = r.keep;

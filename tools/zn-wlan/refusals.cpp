@@ -23,6 +23,21 @@ void Say(Outcome& outcome, const std::string& what, const std::string& hint) {
     outcome.hint = hint;
 }
 
+bool Reserved(const std::string& name) { return name == kThirdPartyConfig || name == "GlobalConfig"; }
+
+void SayReserved(Outcome& outcome, const std::string& name, const std::string& what) {
+    Say(outcome, name + " is a name the radio keeps for its own settings, so no " + what + " may take it; choose another", "");
+}
+
+// The library refuses a profile beyond the radio's 20 with its general failure.
+bool SayFullList(Outcome& outcome) {
+    if (outcome.result != RADIO_FAIL || ProfileNames().size() < kMostProfiles) return false;
+    Say(outcome, "the list holds " + std::to_string(kMostProfiles) +
+                     " profiles, the most the radio keeps: delete one that is no longer needed (zn-wlan delete NAME)",
+        "zn-wlan list");
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> ProfileNames() {
@@ -41,19 +56,24 @@ std::string ActiveProfileName() {
     return FromWide(name);
 }
 
+void ExplainConnectRefusal(Outcome& outcome, const std::string& ssid) {
+    if (outcome.succeeded() || !outcome.result) return;
+    if (Reserved(ssid)) SayReserved(outcome, ssid, "profile (connect names it after the SSID)");
+    else if (!Listed(ProfileNames(), ssid)) SayFullList(outcome);
+}
+
 void ExplainAddRefusal(Outcome& outcome, const std::string& name) {
-    if (outcome.result == RADIO_BAD_NAME) {
+    if (outcome.succeeded()) return;
+    if (Reserved(name)) {
+        SayReserved(outcome, name, "profile");
+    } else if (outcome.result == RADIO_BAD_NAME) {
         if (Blank(name))
             Say(outcome, "a profile's name needs a character other than a space", "");
-        else if (name == "ThirdPartyConfig" || name == "GlobalConfig")
-            Say(outcome, name + " is a name the radio keeps for its own settings; choose another", "");
         else if (Listed(ProfileNames(), name))
             Say(outcome, "a profile named " + name + " is already stored: delete it first to add it anew, or choose another name",
                 "zn-wlan show " + ShellWord(name));
-    } else if (outcome.result == RADIO_FAIL && ProfileNames().size() >= kMostProfiles) {
-        Say(outcome, "the list holds " + std::to_string(kMostProfiles) +
-                         " profiles, the most the radio keeps: delete one that is no longer needed (zn-wlan delete NAME)",
-            "zn-wlan list");
+    } else {
+        SayFullList(outcome);
     }
 }
 

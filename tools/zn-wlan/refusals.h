@@ -25,6 +25,7 @@ inline constexpr std::size_t kMostProfiles = 20;
 // Each mends the error and hint of a refused outcome of its verb for the case at hand, and
 // leaves any other outcome as it is.
 void ExplainAddRefusal(Outcome& outcome, const std::string& name);
+void ExplainConnectRefusal(Outcome& outcome, const std::string& ssid);
 void ExplainActivateRefusal(Outcome& outcome, const std::string& name);
 void ExplainDeleteRefusal(Outcome& outcome, const std::string& name);
 

@@ -21,6 +21,9 @@ struct AddressSetting {
 struct ConnectRequest {
     std::string ssid;
     std::string security = "open";
+    // False when no --security was given: the library then reuses a stored profile of the
+    // SSID as it is, security and key included.
+    bool securityGiven = true;
     std::optional<std::string> key;
     // The first profile after the ThirdPartyConfig settings needs the radio switched off and
     // on; connect does that itself unless told not to.

@@ -5,6 +5,7 @@
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
 #include "profile_records.h"
+#include "refusals.h"
 #include "terminal_text.h"
 #include "verbs.h"
 
@@ -90,7 +91,15 @@ Outcome Export() { return FromResult(ZNAPIWLAN_ExportConfig(), "saved \\Nand\\ZN
 Outcome Import(const deviceadmin::Session& session) {
     // The library would take a short file's missing part as zeros: the tool looks first.
     if (std::optional<Outcome> problem = BackupProblem(session, "restore")) return *problem;
-    return FromResult(ZNAPIWLAN_ImportConfig(), "restored the configuration from the backup files");
+    const std::string before = ActiveProfileName();
+    Outcome outcome = FromResult(ZNAPIWLAN_ImportConfig(), "restored the configuration from the backup files");
+    if (!outcome.succeeded()) return outcome;
+    // The backup brings its own active profile, which the radio now uses.
+    const std::string now = ActiveProfileName();
+    outcome.text += "\nthe active profile is " + Shown(now) +
+                    (now == before ? std::string(", as before") : " now (it was " + Shown(before) + ")");
+    outcome.data["activeProfile"] = now;
+    return outcome;
 }
 
 Outcome BackupShow(const deviceadmin::Session& session, bool showSecrets) {

@@ -155,8 +155,19 @@ Outcome Show(const deviceadmin::Session& session, const std::string& name, bool 
 
 Outcome Delete(const std::string& typed) {
     const std::string name = NameAsTyped(typed, ProfileNames());
+    const bool wasActive = ActiveProfileName() == name;
     Outcome outcome = FromResult(ZNAPIWLAN_DeleteConfig(Wide(name).c_str()), "deleted profile " + Shown(name));
     ExplainDeleteRefusal(outcome, name);
+    // The library puts "Default" in the active one's place by its index alone: the radio moves
+    // on to it, but the adapter is not rebound as activating a profile rebinds it.
+    if (outcome.succeeded() && wasActive) {
+        const std::string now = ActiveProfileName();
+        outcome.text += "\n" + Shown(name) + " was the active profile: the library made " + Shown(now) +
+                        " the active one in its place, without rebinding the network adapter as activate does";
+        outcome.hint = "zn-wlan activate " + ShellWord(Shown(now));
+        outcome.text += "\nRun: " + outcome.hint;
+        outcome.data["activeProfile"] = now;
+    }
     outcome.data["profile"] = name;
     return outcome;
 }

@@ -146,7 +146,7 @@ void WorldVerbs::attach(CLI::App& app) {
     auto settings = [&r](CLI::App* verb) {
         verb->add_option("--security", r.security, "open, wep, psk (WPA or WPA2), wpa-psk (WPA only), wpa2-psk (WPA2 only)")
             ->type_name("KIND")
-            ->check(CLI::IsMember(kWorldSecurityNames));
+            ->transform(SecurityKind(kWorldSecurityNames));
         verb->add_option("--key", r.key, "the key: 10 or 26 hexadecimal digits for wep, a passphrase otherwise")
             ->type_name("KEY");
         verb->add_option("--bssid", r.bssid, "the access point's BSSID (its MAC address)")->type_name("MAC")->check(BssidText());
