@@ -49,6 +49,17 @@ int32_t SecurityCode(const std::string& name) {
     return ZNWLAN_SECURITY_OPEN;
 }
 
+namespace {
+
+// "{open,wep,...}", as --help lists a set of choices.
+std::string Choices(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
+    return "{" + text + "}";
+}
+
+}  // namespace
+
 CLI::Validator SecurityKind(const std::vector<std::string>& names) {
     return CLI::Validator(
         [names](std::string& text) -> std::string {
@@ -69,7 +80,7 @@ CLI::Validator SecurityKind(const std::vector<std::string>& names) {
                 near += (i == 0 ? "" : i + 1 == meant.size() ? " or " : ", ") + meant[i];
             return "takes " + all + (near.empty() ? "; '" + text + "' is none of them" : "; did you mean " + near + "?");
         },
-        "");
+        Choices(names));
 }
 
 CLI::Validator Ipv4Address() {
