@@ -103,7 +103,21 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/ZN_WLanAPI.pc.in ${PROJECT_BINARY
 install(FILES ${PROJECT_BINARY_DIR}/packaging/ZN_WLanAPI.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
-install(FILES ${ZNWLAN_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+# The manual page cites the documentation where this installation puts it, which only the
+# install step knows (cpack installs under /usr, cmake --install where it is told).
+if(IS_ABSOLUTE "${CMAKE_INSTALL_DOCDIR}")
+  set(znwlan_installed_docdir "${CMAKE_INSTALL_DOCDIR}")
+else()
+  set(znwlan_installed_docdir "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}")
+endif()
+install(CODE "
+  set(znwlan_docdir \"${znwlan_installed_docdir}\")
+  # cpack installs each package into a folder of its own that stands for the system's root.
+  string(REGEX REPLACE \"^.*/_CPack_Packages/[^/]+/[^/]+/[^/]+/[^/]+/\" \"/\" znwlan_docdir \"\${znwlan_docdir}\")
+  execute_process(COMMAND \"${Python3_EXECUTABLE}\" \"${ZNWLAN_PAGES_SOURCE}/manpage.py\" install
+    \"${ZNWLAN_MANPAGE_BUILT}\" \"\${znwlan_docdir}\" \"${ZNWLAN_MANPAGE}\" COMMAND_ERROR_IS_FATAL ANY)
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1\" TYPE FILE FILES \"${ZNWLAN_MANPAGE}\")
+" COMPONENT tool)
 install(FILES ${ZNWLAN_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME zn-wlan COMPONENT tool)
 

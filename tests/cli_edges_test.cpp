@@ -149,7 +149,7 @@ TEST_F(CliTest, EachEdgeIsRefusedWithItsStatusAndLineAndChangesNothing) {
          "zn-wlan show: no profile is named DESK; did you mean Desk?\nRun: zn-wlan show Desk\n"},
         {"world change --key of 1,000 characters", nullptr,
          {"--device", "DIR", "world", "change", "ZN-Office", "--key", std::string(1000, 'k')}, std::nullopt, kExitUsage,
-         "zn-wlan world change: --key: a WPA key is a passphrase of 8 to 63 printable ASCII characters"},
+         "zn-wlan world change: --key: fits no access point: a WEP key is 10 or 26 hexadecimal digits"},
         // What the library did is said, and what to run next.
         {"delete of the active profile when Default exists",
          [](const fs::path& dir, const fs::path& temp) {
@@ -212,7 +212,7 @@ TEST_F(CliTest, EachEdgeIsRefusedWithItsStatusAndLineAndChangesNothing) {
          "DIR", false},
         {"a security kind that could be either of two", nullptr, {"--device", "DIR", "connect", "ZN-Guest", "--security", "psk"},
          std::nullopt, kExitUsage,
-         "zn-wlan connect: --security: takes open, wep, wpa-psk, wpa2-psk; did you mean wpa-psk or wpa2-psk?"},
+         "zn-wlan connect: --security: takes open, wep, wpa-psk or wpa2-psk; did you mean wpa-psk or wpa2-psk?"},
         {"a security kind by the start of its name, in capitals", nullptr,
          {"--device", "DIR", "world", "add", "ZN-Lab", "--security", "WPA2", "--key", "abcdefghij"}, std::nullopt, 0,
          "added ZN-Lab  wpa2-psk", "DIR", false},

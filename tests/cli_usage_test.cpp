@@ -24,13 +24,13 @@ TEST_F(CliTest, UsageErrorsExitTwoWithTheParsersMessageAndTheNearestVerbs) {
         {{"stat"}, "did you mean status?", {"status"}},
         {{"frobnicate"}, "zn-wlan: unknown verb 'frobnicate'\n", {}},
         {{}, "zn-wlan: a verb is required: device, connect, add, activate, current, list, show, delete, status, radio, power, "
-             "export, import, backup, demo, world\n", {}},
+             "export, import, backup, demo, world, help\n", {}},
         {{"radio", "of"}, "zn-wlan radio: unknown radio verb 'of' (on, off, reconnect); did you mean off or on?\n", {"off", "on"}},
         {{"radio"}, "zn-wlan radio: radio needs one of: on, off, reconnect\n", {}},
         {{"backup", "shwo"}, "zn-wlan backup: unknown backup verb 'shwo' (show); did you mean show?\n", {"show"}},
         {{"device", "inti", "/tmp/x"}, "did you mean init?", {"init"}},
-        {{"activate"}, "zn-wlan activate: NAME is required\n", {}},
-        {{"list", "extra"}, "zn-wlan list: The following argument was not expected: extra\n", {}},
+        {{"activate"}, "zn-wlan activate: NAME is missing: a profile's name, or ThirdPartyConfig\n", {}},
+        {{"list", "extra"}, "zn-wlan list: unexpected argument 'extra': list takes no arguments\n", {}},
         {{"status", "--frob"}, "zn-wlan status: status takes no option --frob\n", {}},
         {{"status", "--devcie", "x"}, "zn-wlan status: status takes no option --devcie; did you mean --device?\n", {"--device"}},
         {{"add", "Desk2", "--sid", "ZN-Office"}, "zn-wlan add: add takes no option --sid; did you mean --ssid?\n", {"--ssid"}},
@@ -39,8 +39,8 @@ TEST_F(CliTest, UsageErrorsExitTwoWithTheParsersMessageAndTheNearestVerbs) {
         // A verb of a verb points to its own help.
         {{"world", "add", "X", "--secruity", "wep"}, "did you mean --security?\nRun: zn-wlan world add --help\n", {"--security"}},
         {{"connect", "ZN-Guest", "--kep"}, "did you mean --keep or --key?", {"--keep", "--key"}},
-        {{"connect", "ZN-Guest", "--wait"}, "zn-wlan connect: --wait: 1 required", {}},
-        {{"--device"}, "zn-wlan: --device: 1 required DIR missing\n", {}},
+        {{"connect", "ZN-Guest", "--wait"}, "zn-wlan connect: --wait needs a value: SECONDS\n", {}},
+        {{"--device"}, "zn-wlan: --device needs a value: DIR\n", {}},
     };
     for (const Usage& c : cases) {
         const auto before = Snapshot(dir);

@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
 """Writes the bash completion of zn-wlan: the tables of its verbs, options and their values,
-read from the program's --help, ahead of the completing function of completion.bash.
+read from the program's verb table (zn-wlan --help-json), ahead of the completing function of
+completion.bash.
 
 Usage: completion.py OUTPUT completion.bash COMMAND...   (COMMAND: how to run zn-wlan)"""
 import shlex
 import sys
 
-import cli_help
+import verb_table
 
 
-def value_kind(name, entry):
-    """How a value is completed: from its choices, as a folder, a file, a profile name, or not."""
-    if entry.choices:
-        return "choices:" + " ".join(entry.choices)
-    kinds = {"DIR": "dir", "FILE": "file", "NAME": "profile"}
-    return kinds.get(name, kinds.get(entry.metavar, ""))
+def value_kind(argument):
+    """How a value is completed: from its choices, as a folder, a file, a name the device
+    or its world holds, a verb, or not at all."""
+    values = argument["values"]
+    if values in ("choices", "code-page"):
+        return "choices:" + " ".join(argument["choices"])
+    return values or ""
 
 
 def table(name, rows):
@@ -23,24 +25,31 @@ def table(name, rows):
     return "\n".join(lines + [")"])
 
 
+def names(argument):
+    return ([argument["short"]] if argument["short"] else []) + [argument["name"]]
+
+
 def tables(program):
-    tree = cli_help.read(program)
-    verbs, options, values, positional = {}, {}, {}, {}
-    for command in cli_help.walk(tree):
-        verbs[command.name] = " ".join(verb.names[0] for verb in command.verbs)
-        options[command.name] = " ".join(name for option in command.options for name in option.names)
-        for option in command.options:
-            if option.value:
-                kind = value_kind(option.metavar, option)
-                for name in option.names:
+    help_table = verb_table.read(program)
+    verbs, options, values, positional = {"zn-wlan": " ".join(help_table["verbs"])}, {}, {}, {}
+    commands = [("zn-wlan", help_table["options"])]
+    for command in help_table["commands"]:
+        key = "zn-wlan " + command["path"]
+        verbs[key] = " ".join(command["verbs"])
+        commands.append((key, command["arguments"]))
+    for key, arguments in commands:
+        options[key] = " ".join(n for a in arguments if not a["positional"] for n in names(a))
+        for argument in arguments:
+            if argument["positional"]:
+                positional.setdefault(key, value_kind(argument))
+            elif argument["takesValue"]:
+                kind = value_kind(argument)
+                for name in names(argument):
                     # An option whose values differ from verb to verb gets an entry of its verb.
                     if values.get(name, kind) != kind:
-                        values["%s %s" % (command.name, name)] = kind
+                        values["%s %s" % (key, name)] = kind
                     else:
                         values[name] = kind
-        if command.positionals:
-            first = command.positionals[0]
-            positional[command.name] = value_kind(first.names[0], first)
     return "\n".join([table("_zn_wlan_verbs", verbs), table("_zn_wlan_options", options),
                       table("_zn_wlan_values", values), table("_zn_wlan_positional", positional)])
 
@@ -48,7 +57,7 @@ def tables(program):
 def main():
     output, function, program = sys.argv[1], sys.argv[2], sys.argv[3:]
     with open(output, "w", encoding="utf-8") as file:
-        file.write("# bash completion for zn-wlan. Made by packaging/zn-wlan/completion.py from zn-wlan --help.\n")
+        file.write("# bash completion for zn-wlan. Made by packaging/zn-wlan/completion.py from zn-wlan --help-json.\n")
         file.write(tables(program) + "\n\n")
         file.write(open(function, encoding="utf-8").read())
 

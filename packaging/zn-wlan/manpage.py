@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Writes zn-wlan(1), gzipped, from what the program says of itself (--version, --help and
-every verb's --help: verbs, arguments, options, exit statuses) and from sections.roff (what
-the help has no room for: the device folder, the environment, examples).
+"""Writes zn-wlan(1) from the program's verb table (zn-wlan --help-json: verbs, arguments,
+options, exit statuses) and from sections.roff (what the table has no room for: the
+description, the device folder, the environment, examples). The page is made in two steps:
+at build time with @DOCDIR@ where it cites the documentation, and when it is installed,
+gzipped, with the folder this installation puts the documentation in.
 
-Usage: manpage.py OUTPUT.1.gz SECTIONS.roff COMMAND...   (COMMAND: how to run zn-wlan)"""
+Usage: manpage.py build OUTPUT.1 SECTIONS.roff COMMAND...   (COMMAND: how to run zn-wlan)
+       manpage.py install PAGE.1 DOCDIR OUTPUT.1.gz"""
 import gzip
 import re
 import sys
 
-import cli_help
+import verb_table
 
 
 def roff(text):
@@ -17,33 +20,23 @@ def roff(text):
     return "\n".join(("\\&" + line) if line[:1] in (".", "'") else line for line in text.split("\n"))
 
 
-def bold_terms(entry):
-    names = ", ".join("\\fB%s\\fR" % roff(name) for name in entry.names)
-    return names + (" \\fI%s\\fR" % roff(entry.metavar) if entry.metavar and not entry.names[0].isupper() else "")
+def term(argument):
+    if argument["positional"]:
+        return "\\fI%s\\fR" % roff(argument["name"])
+    names = [argument["short"]] if argument["short"] else []
+    names.append(argument["name"])
+    text = ", ".join("\\fB%s\\fR" % roff(name) for name in names)
+    return text + (" \\fI%s\\fR" % roff(argument["value"]) if argument["value"] else "")
 
 
-def entries(items):
+def entries(arguments):
     out = []
-    for entry in items:
-        out.append(".TP\n" + bold_terms(entry))
-        out.append(roff(entry.text))
+    for argument in arguments:
+        text = argument["help"]
+        if argument["values"] == "choices":
+            text += " (one of: %s)" % ", ".join(argument["choices"])
+        out += [".TP", term(argument), roff(text)]
     return out
-
-
-def exit_statuses(footer):
-    """The footer's "Exit status:" block as (status, meaning), and the footer's other lines."""
-    statuses, rest, inside = [], [], False
-    for line in footer.split("\n"):
-        if line == "Exit status:":
-            inside = True
-        elif inside and re.match(r"^  (\d+)  (.*)$", line):
-            statuses.append(list(re.match(r"^  (\d+)  (.*)$", line).groups()))
-        elif inside and line.startswith("     ") and statuses:
-            statuses[-1][1] += " " + line.strip()
-        elif line.strip():
-            inside = False
-            rest.append(line)
-    return statuses, rest
 
 
 def sections(path):
@@ -59,37 +52,37 @@ def sections(path):
     return {title: "\n".join(lines).strip("\n") for title, lines in found.items()}
 
 
-def page(program, extra):
-    tree = cli_help.read(program)
-    name, number = cli_help.version(program).split(" ", 1)
-    statuses, notes = exit_statuses(tree.footer)
-    out = ['.\\" Made by packaging/zn-wlan/manpage.py from zn-wlan --help; edit the program or sections.roff.',
-           '.TH ZN\\-WLAN 1 "" "%s %s" "User Commands"' % (name, number),
-           ".SH NAME", "zn\\-wlan \\- " + roff(tree.description.replace("zn-wlan: ", "", 1)),
+def page(table, extra):
+    out = ['.\\" Made by packaging/zn-wlan/manpage.py from zn-wlan --help-json; edit the verb table or sections.roff.',
+           '.TH ZN\\-WLAN 1 "" "zn\\-wlan %s" "User Commands"' % roff(table["version"]),
+           ".SH NAME", "zn\\-wlan \\- " + roff(table["help"].replace("zn-wlan: ", "", 1)),
            ".SH SYNOPSIS", "\\fBzn\\-wlan\\fR [\\fIOPTIONS\\fR] \\fIVERB\\fR [\\fIARGUMENTS\\fR]",
-           ".SH DESCRIPTION", extra.pop("DESCRIPTION", ""), ".PP", roff(" ".join(notes)),
+           ".SH DESCRIPTION", extra.pop("DESCRIPTION", ""),
            ".SH OPTIONS", "These stand before or after the verb."]
-    out += entries(tree.options)
+    out += entries(table["options"])
     out.append(".SH VERBS")
-    for command in cli_help.walk(tree):
-        if command is tree or command.verbs:
-            continue
-        usage = command.usage.replace("[OPTIONS] ", "").replace(" [OPTIONS]", "")
-        out += [".SS " + roff(usage), roff(command.description) + "."]
-        out += entries(command.positionals + command.options)
+    for command in verb_table.verbs(table):
+        out += [".SS " + roff(verb_table.synopsis(command)), roff(command["help"]) + "."]
+        out += entries(command["arguments"])
     out.append(".SH EXIT STATUS")
-    for status, meaning in statuses:
-        out += [".TP", "\\fB%s\\fR" % status, roff(meaning)]
+    for each in table["exitStatuses"]:
+        out += [".TP", "\\fB%d\\fR" % each["status"], roff(each["meaning"])]
     for title, text in extra.items():
         out += [".SH " + title, text]
     return "\n".join(out) + "\n"
 
 
 def main():
-    output, extra, program = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if sys.argv[1] == "build":
+        output, extra, program = sys.argv[2], sys.argv[3], sys.argv[4:]
+        with open(output, "w", encoding="utf-8") as file:
+            file.write(page(verb_table.read(program), sections(extra)))
+        return
+    built, docdir, output = sys.argv[2:5]
+    text = open(built, encoding="utf-8").read().replace("@DOCDIR@", roff(docdir))
     # mtime 0 and the highest compression: the same bytes from every build, as Debian wants.
     with open(output, "wb") as file:
-        file.write(gzip.compress(page(program, sections(extra)).encode("utf-8"), compresslevel=9, mtime=0))
+        file.write(gzip.compress(text.encode("utf-8"), compresslevel=9, mtime=0))
 
 
 if __name__ == "__main__":

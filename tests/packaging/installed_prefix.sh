@@ -60,7 +60,7 @@ grep -qx "profile Lab" "$work/listed" && grep -qx "power 77" "$work/listed" || f
 # The manual page: every verb and option that --help shows, and the exit statuses.
 page="$prefix/share/man/man1/zn-wlan.1.gz"
 man_text="$(MANWIDTH=200 man -l "$page" 2>/dev/null)"
-for word in "zn-wlan connect SSID" "zn-wlan device init DIR" "zn-wlan radio ACTION" "--key-file FILE" \
+for word in "zn-wlan connect SSID" "zn-wlan device init DIR" "zn-wlan radio on" "--key-file FILE" \
             "--show-secrets" "--no-power-cycle" "EXIT STATUS" "ZN_WLAN_DEVICE" "registry.reg" "zn-wlan $version"; do
   grep -qF -- "$word" <<<"$man_text" || fail "the manual page lacks '$word'"
 done
@@ -68,5 +68,6 @@ for status in 0 1 2 3 4; do
   grep -qE "^ {7}$status +" <<<"$man_text" || fail "the manual page lacks exit status $status"
 done
 "$here/completion.sh" "$prefix/share/bash-completion/completions/zn-wlan" "$prefix/bin" "$device"
+"$here/pages_cover_table.sh" "$prefix/bin/zn-wlan" "$page" "$prefix/share/bash-completion/completions/zn-wlan"
 "$here/doc_links.sh" "$prefix/share/doc/zn-wlan"
 echo "installed prefix: ok"

@@ -49,20 +49,13 @@ int32_t SecurityCode(const std::string& name) {
     return ZNWLAN_SECURITY_OPEN;
 }
 
-namespace {
 
-// "{open,wep,...}", as --help lists a set of choices.
-std::string Choices(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
-    return "{" + text + "}";
-}
-
-}  // namespace
-
-CLI::Validator SecurityKind(const std::vector<std::string>& names) {
+CLI::Validator NamedChoice(const std::vector<std::string>& names) {
+    std::string all;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        all += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
     return CLI::Validator(
-        [names](std::string& text) -> std::string {
+        [names, all](std::string& text) -> std::string {
             std::string folded = text;
             for (char& c : folded)
                 if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -73,14 +66,13 @@ CLI::Validator SecurityKind(const std::vector<std::string>& names) {
                 else if (folded.size() >= 3 && name.find(folded) != std::string::npos) containing.push_back(name);
             }
             if (starting.size() == 1 && folded.size() >= 3) return text = starting[0], std::string();
-            const std::vector<std::string>& meant = starting.empty() ? containing : starting;
-            std::string all, near;
-            for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
-            for (std::size_t i = 0; i < meant.size(); ++i)
+            const std::vector<std::string>& meant = folded.empty() ? starting : starting.empty() ? containing : starting;
+            std::string near;
+            for (std::size_t i = 0; i < meant.size() && !folded.empty(); ++i)
                 near += (i == 0 ? "" : i + 1 == meant.size() ? " or " : ", ") + meant[i];
-            return "takes " + all + (near.empty() ? "; '" + text + "' is none of them" : "; did you mean " + near + "?");
+            return "takes " + all + (near.empty() ? "" : "; did you mean " + near + "?");
         },
-        Choices(names));
+        "");
 }
 
 CLI::Validator Ipv4Address() {

@@ -15,10 +15,10 @@ namespace znwlan_cli {
 
 // The security kinds a profile can be given here, by the names people know them by.
 inline const std::vector<std::string> kSecurityNames = {"open", "wep", "wpa-psk", "wpa2-psk"};
-// A security kind by any of its names: exact in any case, or the start of one name only
-// ("wpa2" for wpa2-psk); the text becomes that name. An unknown or ambiguous one is refused
-// with the names it may mean ("psk" of a profile: wpa-psk or wpa2-psk).
-CLI::Validator SecurityKind(const std::vector<std::string>& names);
+// One of a short list of names (security kinds, radio actions): exact in any case, or the
+// start of one name only ("wpa2" for wpa2-psk); the text becomes that name. An unknown or
+// ambiguous one is refused with the names it may mean ("psk": wpa-psk or wpa2-psk).
+CLI::Validator NamedChoice(const std::vector<std::string>& names);
 // The interface's security code of one of kSecurityNames.
 int32_t SecurityCode(const std::string& name);
 

@@ -1,34 +1,20 @@
-// zn-wlan's command line: its verbs and options, each argument with the check it must pass
-// before anything runs.
+// zn-wlan's command line, made from the verb table: one CLI11 subcommand for each entry,
+// each argument with the check it must pass before anything runs.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "key_input.h"
-#include "outcome.h"
-#include "usage.h"
-#include "verbs.h"
-#include "verbs_world.h"
+#include "request.h"
+#include "verb_table.h"
 
 namespace znwlan_cli {
 
-struct Request {
-    std::string deviceOption;
-    Options options;
-    std::string initDir;
-    uint32_t codePage = 1252;
-    std::string name, ssid, security = "open", action;
-    std::string key, keyFile;
-    AddressSetting address;
-    std::string dns, wins;
-    std::string power;
-    std::string waitSeconds;
-    bool noWait = false;
-    bool noPowerCycle = false;
-    bool keep = false;
-};
+// --help-json: answered as soon as it is seen, as --help is.
+class HelpJsonCall : public CLI::Success {};
 
 class CommandLine {
 public:
@@ -36,24 +22,27 @@ public:
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
 
-    CLI::App app{"zn-wlan: the handheld's wireless LAN library from the command line, on a simulated handheld", "zn-wlan"};
+    void parse(int argc, char** argv) { app_.parse(argc, argv); }
+
     Request request;  // the parsed values land here
 
-    CLI::App *deviceInit, *demo, *connect, *add, *activate, *current, *list, *show, *remove, *status, *radio, *power,
-        *exportVerb, *importVerb, *backupShow;
-    WorldVerbs world;
-
-    // The verb as a person names it: "connect", "radio on", "backup show".
-    std::string verb() const;
-    bool takesKey() const { return connect->parsed() || add->parsed(); }
+    // The verb that was parsed, or none (a group without its verb, or nothing parsed yet);
+    // the deepest group or verb that the parser reached, for its messages.
+    const VerbEntry* chosen() const;
+    const VerbEntry* reached() const;
+    // True when the argument of the parsed verb (or the program's own) was given.
+    bool given(const VerbEntry& verb, const std::string& argument) const;
     KeySource keySource() const;
-    // True for the verbs that change the device: the others only look.
     bool changesDevice() const;
-    WaitSetting wait() const;
-    VerbTable table() const;
+    // The help text of the verb at the path, "" for the program's; the one that the parser
+    // was asked for when the path is left out.
+    std::string help(const std::string& path) const;
+    std::string askedHelp() const { return app_.help(); }
 
 private:
-    std::vector<CLI::Option*> keyOptions_, keyFileOptions_;
+    CLI::App app_{kProgramHelp, "zn-wlan"};
+    std::map<std::string, CLI::App*> apps_;                              // by path
+    std::map<std::string, std::map<std::string, CLI::Option*>> options_;  // by path, then name
 };
 
 }  // namespace znwlan_cli

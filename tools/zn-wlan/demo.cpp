@@ -41,7 +41,8 @@ int RunDemo(const Options& options) {
     Options stepOptions = options;
     stepOptions.showSecrets = false;
     stepOptions.verbose = true;  // the tour shows how much device time each step takes
-    if (!options.json) std::cout << "A fresh simulated handheld in " << Shown((folder / "handheld").string()) << "\n";
+    const bool tell = !options.json && !options.quiet;
+    if (tell) std::cout << "A fresh simulated handheld in " << Shown((folder / "handheld").string()) << "\n";
     ZNAPIWLAN_Init();
 
     AddressSetting desk;
@@ -77,7 +78,7 @@ int RunDemo(const Options& options) {
     const Warnings none;
     const uint64_t tourStarted = session.deviceTime();
     for (const Step& step : tour) {
-        if (!options.json) std::cout << "\n$ zn-wlan " << step.command << std::endl;
+        if (tell) std::cout << "\n$ zn-wlan " << step.command << std::endl;
         const uint64_t started = session.deviceTime();
         const Outcome outcome = step.run();
         const uint64_t took = session.deviceTime() - started;

@@ -22,18 +22,22 @@ enum class ExitStatus : int {
 
 inline int Code(ExitStatus status) { return static_cast<int>(status); }
 
-// The lines that --help and the README give.
-inline constexpr const char* kExitStatusHelp =
-    "Exit status:\n"
-    "  0  done; for connect, activate and radio on|reconnect: the radio is connected\n"
-    "  1  the library refused (its result's name and what it means are shown), or the device\n"
-    "     does not hold what was asked for\n"
-    "  2  the command line cannot be used (unknown verb, bad argument, no such device folder,\n"
-    "     a device folder that cannot be read); nothing ran and the device is as it was\n"
-    "  3  the device folder could not be written: the verb's changes, or a new folder, are not kept;\n"
-    "     or another program held it past the busy timeout (ZN_WLAN_BUSY_TIMEOUT, ms; 10000 unset)\n"
-    "  4  the radio did not connect within the wait (why is shown: no access point answered,\n"
-    "     the access point requires security the profile does not offer, the key is likely\n"
-    "     wrong, the radio is off); a failed connect or activate puts the profiles back";
+// What each exit status means, as --help, --help-json and the manual page give it.
+struct ExitStatusMeaning {
+    int status;
+    const char* meaning;
+};
+inline constexpr ExitStatusMeaning kExitStatuses[] = {
+    {0, "done; for connect, activate and radio on|reconnect: the radio is connected"},
+    {1, "the library refused (its result's name and what it means are shown), or the device does not hold what was "
+        "asked for"},
+    {2, "the command line cannot be used (unknown verb, bad argument, no such device folder, a device folder that "
+        "cannot be read); nothing ran and the device is as it was"},
+    {3, "the device folder could not be written: the verb's changes, or a new folder, are not kept; or another program "
+        "held it past the busy timeout (ZN_WLAN_BUSY_TIMEOUT, ms; 10000 unset)"},
+    {4, "the radio did not connect within the wait (why is shown: no access point answered, the access point requires "
+        "security the profile does not offer, the key is likely wrong, the radio is off); a failed connect or activate "
+        "puts the profiles back"},
+};
 
 }  // namespace znwlan_cli

@@ -12,14 +12,13 @@
 #include "ZN_WLanAPI.h"
 #include "arguments.h"
 #include "command_line.h"
-#include "demo.h"
 #include "device_check.h"
 #include "deviceadmin/device_admin.h"
+#include "help_json.h"
 #include "progress_line.h"
 #include "report.h"
 #include "terminal_text.h"
-#include "verbs.h"
-#include "verbs_device.h"
+#include "usage.h"
 
 using namespace znwlan_cli;
 
@@ -27,8 +26,12 @@ namespace {
 
 // Help and the version are answers, not errors.
 int Answer(const CommandLine& line, const CLI::ParseError& answer, const Options& options) {
+    if (dynamic_cast<const HelpJsonCall*>(&answer) != nullptr) {
+        std::cout << HelpJson().dump(2) << std::endl;
+        return 0;
+    }
     const bool version = dynamic_cast<const CLI::CallForVersion*>(&answer) != nullptr;
-    const std::string text = version ? std::string(answer.what()) : line.app.help();
+    const std::string text = version ? std::string(answer.what()) : line.askedHelp();
     if (options.json)
         std::cout << Dump({{"verb", version ? "version" : "help"}, {"ok", true}, {"exitStatus", 0},
                            {version ? "version" : "help", version ? std::string(ZNWLAN_VERSION) : text}})
@@ -46,134 +49,111 @@ Refusal Refused(std::string error, ExitStatus status = ExitStatus::Usage) {
 }
 
 // The checks of a key's presence that need more than one option.
-std::string KeyPresenceProblem(const Request& request, const KeySource& key) {
-    if (request.security == "open" && key.given())
+std::string KeyPresenceProblem(const std::string& security, const KeySource& key) {
+    if (security == "open" && key.given())
         return std::string(key.file ? "--key-file" : "--key") + ": an open network takes no key; give --security wep, "
                "wpa-psk or wpa2-psk with it";
-    if (request.security != "open" && !key.given())
-        return "--security " + request.security + " needs a key: --key - (read from standard input, asked for on a "
+    if (security != "open" && !key.given())
+        return "--security " + security + " needs a key: --key - (read from standard input, asked for on a "
                "terminal) or --key-file FILE";
     return {};
 }
 
-// The names and SSIDs of the verb, each with the argument it came from.
-std::vector<std::pair<std::string, std::string>> DeviceTexts(const CommandLine& line) {
-    std::vector<std::pair<std::string, std::string>> texts;
-    if (line.connect->parsed()) texts.emplace_back("SSID", line.request.ssid);
-    if (line.add->parsed()) texts.emplace_back("--ssid", line.request.ssid);
-    for (const CLI::App* verb : {line.add, line.activate, line.show, line.remove})
-        if (verb->parsed()) texts.emplace_back("NAME", line.request.name);
-    return texts;
+// The text of an argument as the request holds it.
+std::string TextOf(const VerbEntry& verb, const Request& request, const std::string& name) {
+    const Argument* argument = verb.argument(name);
+    return argument != nullptr && argument->text != nullptr ? request.*argument->text : std::string();
 }
 
-Outcome Run(deviceadmin::Session& session, const CommandLine& line, const std::optional<std::string>& key) {
-    const Request& r = line.request;
-    const WaitSetting wait = line.wait();
-    if (line.connect->parsed()) {
-        ConnectRequest request;
-        request.ssid = r.ssid;
-        request.security = r.security;
-        request.securityGiven = line.connect->get_option("--security")->count() > 0;
-        request.key = key;
-        request.completePowerCycle = !r.noPowerCycle;
-        request.keep = r.keep;
-        return Connect(session, request, wait);
-    }
-    if (line.add->parsed()) {
-        AddressSetting address = r.address;
-        address.dhcp = address.ip.empty();
-        address.dns = SplitPair(r.dns);
-        address.wins = SplitPair(r.wins);
-        return Add(r.name, r.ssid, r.security, key, address);
-    }
-    if (line.activate->parsed()) return Activate(session, {r.name, !r.noPowerCycle, r.keep}, wait);
-    if (line.current->parsed()) return Current();
-    if (line.list->parsed()) return List(session);
-    if (line.show->parsed()) return Show(session, r.name, r.options.showSecrets);
-    if (line.remove->parsed()) return Delete(r.name);
-    if (line.status->parsed()) return Status(session);
-    if (line.radio->parsed()) return Radio(session, r.action, wait);
-    if (line.power->parsed()) return Power(r.power.empty() ? std::nullopt : std::optional<uint32_t>(PowerNumber(r.power)));
-    if (line.exportVerb->parsed()) return Export();
-    if (line.importVerb->parsed()) return Import(session);
-    return BackupShow(session, r.options.showSecrets);
+bool Given(const std::vector<std::string>& args, const char* longName, const char* shortName) {
+    return std::find(args.begin(), args.end(), longName) != args.end() ||
+           std::find(args.begin(), args.end(), shortName) != args.end();
 }
 
 }  // namespace
 
 int Main(int argc, char** argv) {
     CommandLine line;
-    Options& options = line.request.options;
+    const Request& request = line.request;
     Warnings warnings;
     const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string verbName;
     try {
-        line.app.parse(argc, argv);
+        line.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        // The parser stops before it has set every flag: --json counts wherever it stands.
-        options.json = options.json || std::find(args.begin(), args.end(), "--json") != args.end();
+        // The parser stops before it has set every flag: --json and --quiet count wherever they stand.
+        Options options = request.options();
+        options.json = options.json || Given(args, "--json", "-j");
         if (error.get_exit_code() == 0) return Answer(line, error, options);
-        std::string verb;
-        const Refusal refusal = UsageRefusal(error, args, line.table(), &verb);
-        return ReportRefusal(verb, refusal, options, warnings);
+        const Refusal refusal = UsageRefusal(error, args, line, &verbName);
+        return ReportRefusal(verbName, refusal, options, warnings);
     }
-    const std::string verb = line.verb();
-    if (line.deviceInit->parsed()) return InitFolderVerb(line.request.initDir, deviceadmin::CodePage(line.request.codePage), options, warnings);
-    if (line.demo->parsed()) return RunDemo(options);
-    if (line.world.parsed()) return line.world.run(line.request.deviceOption, options, warnings);
+    const Options options = request.options();
+    if (options.quiet) warnings.silence();
+    const VerbEntry* chosen = line.chosen();
+    if (chosen == nullptr)
+        return ReportRefusal(verbName, UsageRefusal(CLI::RequiredError("VERB"), args, line, &verbName), options, warnings);
+    const VerbEntry& verb = *chosen;
+    const std::string& name = verb.path;
 
-    std::optional<std::string> key;
-    if (line.takesKey()) {
+    Invocation run{verb, request, options, warnings, nullptr, std::nullopt,
+                   [&line](const std::string& path) { return line.help(path); }};
+    if (verb.reach != Reach::Device) return verb.alone(run);
+
+    if (verb.takesKey) {
+        const std::string security = request.security.empty() ? "open" : request.security;
         const KeySource source = line.keySource();
         if (source.onCommandLine())
             warnings.add("a key given with --key can be read by every user of this machine in the process list; "
                          "--key - or --key-file FILE keeps it out");
-        if (std::string problem = KeyPresenceProblem(line.request, source); !problem.empty())
-            return ReportRefusal(verb, Refused(problem), options, warnings);
+        if (std::string problem = KeyPresenceProblem(security, source); !problem.empty())
+            return ReportRefusal(name, Refused(problem), options, warnings);
         if (source.given()) {
             std::string error;
-            key = ReadKey(source, "Key for " + line.request.ssid + ": ", &error);
-            if (!key) return ReportRefusal(verb, Refused(error), options, warnings);
-            if (std::string problem = KeyProblem(line.request.security, *key, line.add->parsed()); !problem.empty())
-                return ReportRefusal(verb, Refused(std::string(source.file ? "--key-file" : "--key") + ": " + problem),
+            run.key = ReadKey(source, "Key for " + request.ssid + ": ", &error);
+            if (!run.key) return ReportRefusal(name, Refused(error), options, warnings);
+            if (std::string problem = KeyProblem(security, *run.key, verb.path == "add"); !problem.empty())
+                return ReportRefusal(name, Refused(std::string(source.file ? "--key-file" : "--key") + ": " + problem),
                                      options, warnings);
         }
     }
 
-    const DeviceChoice choice = ChooseDevice(line.request.deviceOption);
-    if (!choice.problem.empty()) return ReportRefusal(verb, Refused(choice.problem), options, warnings);
+    const DeviceChoice choice = ChooseDevice(request.deviceOption);
+    if (!choice.problem.empty()) return ReportRefusal(name, Refused(choice.problem), options, warnings);
     if (!choice.builtIn())
         if (std::string problem = FolderProblem(choice.folder); !problem.empty())
-            return ReportRefusal(verb, Refused(problem), options, warnings);
+            return ReportRefusal(name, Refused(problem), options, warnings);
     std::string error;
     deviceadmin::FolderFault fault = deviceadmin::FolderFault::None;
     auto session = deviceadmin::Session::Open(choice.folder, &error, &fault);
     if (!session)
         return ReportRefusal(
-            verb, Refused(error, fault == deviceadmin::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage),
+            name, Refused(error, fault == deviceadmin::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage),
             options, warnings);
-    for (const auto& [argument, text] : DeviceTexts(line))
-        if (std::string problem = CodePageProblem(*session, argument, text); !problem.empty())
-            return ReportRefusal(verb, Refused(problem), options, warnings);
-    if (choice.builtIn() && line.changesDevice()) warnings.add(BuiltInDeviceWarning(verb));
+    for (const std::string& argument : verb.deviceTexts)
+        if (std::string problem = CodePageProblem(*session, argument, TextOf(verb, request, argument)); !problem.empty())
+            return ReportRefusal(name, Refused(problem), options, warnings);
+    if (choice.builtIn() && line.changesDevice()) warnings.add(BuiltInDeviceWarning(name));
 
     // A module the library does not serve leaves the gate closed; the verb's export then
     // answers MODULE_NOT_SUPPORTED itself.
     ZNAPIWLAN_Init();
+    run.session = session.get();
     const uint64_t started = session->deviceTime();
     Outcome outcome;
     {
-        ProgressLine progress(!options.json && ::isatty(STDERR_FILENO) != 0, *session);
-        outcome = Run(*session, line, key);
+        ProgressLine progress(verb.waits && !options.json && !options.quiet && ::isatty(STDERR_FILENO) != 0, *session);
+        outcome = verb.onDevice(run);
     }
     const uint64_t took = session->deviceTime() - started;
     // An export that could not use the folder failed; what a person needs to hear is why.
     if (!session->readFault().empty())
-        return ReportRefusal(verb,
+        return ReportRefusal(name,
                              Refused(session->readFault(), session->busy() ? ExitStatus::Unwritten : ExitStatus::Usage),
                              options, warnings);
     if (!session->saveFault().empty())
-        return ReportRefusal(verb, Refused(session->saveFault(), ExitStatus::Unwritten), options, warnings);
-    return Report(verb, outcome, took, options, warnings);
+        return ReportRefusal(name, Refused(session->saveFault(), ExitStatus::Unwritten), options, warnings);
+    return Report(name, outcome, took, options, warnings);
 }
 
 // Nothing the verb meets (a folder that runs the program out of memory, say) ends it with an

@@ -23,7 +23,7 @@ Outcome FromResult(int32_t result, std::string successText, bool truthValue) {
 }
 
 void Warnings::add(const std::string& text) {
-    std::cerr << "zn-wlan: warning: " << ShownLines(text) << std::endl;
+    if (!quiet_) std::cerr << "zn-wlan: warning: " << ShownLines(text) << std::endl;
     all_.push_back(text);
 }
 

@@ -32,6 +32,7 @@ Outcome FromResult(int32_t result, std::string successText, bool truthValue = fa
 struct Options {
     bool json = false;
     bool verbose = false;
+    bool quiet = false;  // only errors: no answer on success, no warnings, no progress
     bool showSecrets = false;
 };
 
@@ -46,10 +47,13 @@ struct WaitSetting {
 class Warnings {
 public:
     void add(const std::string& text);
+    // --quiet: warnings still go into the JSON object, but no longer to standard error.
+    void silence() { quiet_ = true; }
     const std::vector<std::string>& all() const { return all_; }
 
 private:
     std::vector<std::string> all_;
+    bool quiet_ = false;
 };
 
 std::string MacText(const uint8_t* mac);

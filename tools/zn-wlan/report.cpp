@@ -54,14 +54,14 @@ int Report(const std::string& verb, const Outcome& outcome, uint64_t deviceMs, c
         return Code(outcome.status);
     }
     if (outcome.succeeded()) {
-        if (!outcome.text.empty()) std::cout << ShownLines(outcome.text) << std::endl;
+        if (!outcome.text.empty() && !options.quiet) std::cout << ShownLines(outcome.text) << std::endl;
     } else {
         std::cerr << "zn-wlan " << verb << ": " << ShownLines(outcome.error) << "\n";
         if (!outcome.text.empty()) std::cerr << ShownLines(outcome.text) << "\n";
         if (!outcome.hint.empty()) std::cerr << "Run: " << ShownLines(outcome.hint) << "\n";
         std::cerr << std::flush;
     }
-    if (options.verbose) std::cerr << Took(verb, deviceMs) << std::endl;
+    if (options.verbose && !options.quiet) std::cerr << Took(verb, deviceMs) << std::endl;
     return Code(outcome.status);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "arguments.h"
 #include "device_check.h"
@@ -15,7 +16,6 @@ using deviceadmin::AccessPoint;
 using deviceadmin::Security;
 using deviceadmin::World;
 
-const std::vector<std::string> kWorldSecurityNames = {"open", "wep", "psk", "wpa-psk", "wpa2-psk"};
 constexpr std::size_t kSsidBytes = 32;
 
 int HexValue(char c) {
@@ -40,24 +40,6 @@ std::array<uint8_t, 4> ParseAddress(const std::string& checked) {
     unsigned parts[4] = {};
     std::sscanf(checked.c_str(), "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
     return {uint8_t(parts[0]), uint8_t(parts[1]), uint8_t(parts[2]), uint8_t(parts[3])};
-}
-
-CLI::Validator BssidText() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            return ParseMac(text) ? std::string() : "takes a BSSID of six hexadecimal pairs, such as 00:17:9a:10:20:30";
-        },
-        "BSSID");
-}
-
-// What device.json keeps of an SSID: 1 to 32 bytes, as the radio sends them.
-CLI::Validator SsidText() {
-    return ProfileName() & CLI::Validator(
-                               [](std::string& text) -> std::string {
-                                   if (text.size() <= kSsidBytes) return {};
-                                   return "takes at most 32 bytes of UTF-8; this one has " + std::to_string(text.size());
-                               },
-                               "");
 }
 
 // The key problems of the profile checks, said of the access point's security kinds.
@@ -134,154 +116,194 @@ std::string WorldText(const World& world, bool showSecrets) {
     return text + "radio card: " + (world.cardIn ? "in" : "pulled");
 }
 
-}  // namespace
-
-void WorldVerbs::attach(CLI::App& app) {
-    WorldRequest& r = request_;
-    world_ = app.add_subcommand("world", "the world around a device folder's handheld, changed while programs run");
-    world_->require_subcommand(1);
-    list_ = world_->add_subcommand("list", "list the access points and whether the radio card is in");
-    list_->add_flag("--show-secrets", r.showSecrets, "also show the access points' keys");
-
-    auto settings = [&r](CLI::App* verb) {
-        verb->add_option("--security", r.security, "open, wep, psk (WPA or WPA2), wpa-psk (WPA only), wpa2-psk (WPA2 only)")
-            ->type_name("KIND")
-            ->transform(SecurityKind(kWorldSecurityNames));
-        verb->add_option("--key", r.key, "the key: 10 or 26 hexadecimal digits for wep, a passphrase otherwise")
-            ->type_name("KEY");
-        verb->add_option("--bssid", r.bssid, "the access point's BSSID (its MAC address)")->type_name("MAC")->check(BssidText());
-        verb->add_option("--ip", r.ip, "the access point's own address")->check(Ipv4Address());
-        auto* lease = verb->add_option("--lease", r.lease, "the address its DHCP server hands out")->check(Ipv4Address());
-        verb->add_flag("--no-dhcp", r.noDhcp, "its DHCP server does not answer")->excludes(lease);
-    };
-    add_ = world_->add_subcommand("add", "add an access point");
-    add_->add_option("SSID", r.ssid, "its SSID")->required()->check(SsidText());
-    settings(add_);
-    change_ = world_->add_subcommand("change", "change an access point: its SSID, security, key, BSSID or DHCP");
-    change_->add_option("SSID", r.ssid, "its SSID now")->required()->check(SsidText());
-    change_->add_option("--ssid", r.newSsid, "a new SSID")->check(SsidText());
-    settings(change_);
-    change_->add_flag("--dhcp", r.dhcp, "its DHCP server answers again")->excludes("--no-dhcp");
-    remove_ = world_->add_subcommand("remove", "remove an access point");
-    remove_->add_option("SSID", r.ssid, "its SSID")->required()->check(SsidText());
-    outOfRange_ = world_->add_subcommand("out-of-range", "take an access point out of the radio's range");
-    outOfRange_->add_option("SSID", r.ssid, "its SSID")->required()->check(SsidText());
-    inRange_ = world_->add_subcommand("in-range", "bring an access point back into range");
-    inRange_->add_option("SSID", r.ssid, "its SSID")->required()->check(SsidText());
-    card_ = world_->add_subcommand("card", "pull the radio card, or insert it");
-    card_->add_option("ACTION", r.cardAction, "pull or insert")->required()->check(CLI::IsMember({"pull", "insert"}));
+int Refuse(Invocation& run, std::string error, ExitStatus status) {
+    Refusal refusal;
+    refusal.status = status;
+    refusal.error = std::move(error);
+    return ReportRefusal(run.verb.path, refusal, run.options, run.warnings);
 }
 
-std::vector<std::string> WorldVerbs::names() {
-    return {"list", "add", "change", "remove", "out-of-range", "in-range", "card"};
+// Where a world verb runs: the device folder that --device or ZN_WLAN_DEVICE names; none,
+// with the refusal reported, when there is no usable one.
+std::optional<std::filesystem::path> WorldFolder(Invocation& run, int* status) {
+    const DeviceChoice choice = ChooseDevice(run.request.deviceOption);
+    if (!choice.problem.empty()) {
+        *status = Refuse(run, choice.problem, ExitStatus::Usage);
+        return std::nullopt;
+    }
+    std::string problem = choice.builtIn() ? "the world verbs change a device folder's world: give --device DIR (or set "
+                                             "ZN_WLAN_DEVICE); make one with: zn-wlan device init DIR"
+                                           : FolderProblem(choice.folder);
+    if (problem.empty()) return choice.folder;
+    *status = Refuse(run, problem, ExitStatus::Usage);
+    return std::nullopt;
 }
 
-std::string WorldVerbs::verb() const {
-    for (const CLI::App* verb : {list_, add_, change_, remove_, outOfRange_, inRange_})
-        if (verb->parsed()) return "world " + verb->get_name();
-    return "world card " + request_.cardAction;
+int FolderFailed(Invocation& run, const std::string& refusal, const std::string& error, deviceadmin::FolderFault fault) {
+    if (!refusal.empty()) return Refuse(run, refusal, ExitStatus::Refused);
+    return Refuse(run, error, fault == deviceadmin::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage);
 }
 
-int WorldVerbs::run(const std::string& deviceOption, const Options& options, const Warnings& warnings) const {
-    const WorldRequest& r = request_;
-    const std::string name = verb();
-    auto refuse = [&](std::string error, ExitStatus status) {
-        Refusal refusal;
-        refusal.status = status;
-        refusal.error = std::move(error);
-        return ReportRefusal(name, refusal, options, warnings);
-    };
-    if (change_->parsed() && r.newSsid.empty() && r.security.empty() && r.key.empty() && r.bssid.empty() &&
-        r.ip.empty() && r.lease.empty() && !r.dhcp && !r.noDhcp)
-        return refuse("give what to change: --ssid, --security, --key, --bssid, --ip, --lease, --dhcp or --no-dhcp",
-                      ExitStatus::Usage);
-    if (add_->parsed())
-        if (std::string problem = AccessPointKeyProblem(
-                deviceadmin::SecurityNamed(r.security.empty() ? "open" : r.security).value_or(Security::Open), r.key);
-            !problem.empty())
-            return refuse(problem, ExitStatus::Usage);
-    const DeviceChoice choice = ChooseDevice(deviceOption);
-    if (!choice.problem.empty()) return refuse(choice.problem, ExitStatus::Usage);
-    if (choice.builtIn())
-        return refuse("the world verbs change a device folder's world: give --device DIR (or set ZN_WLAN_DEVICE); "
-                      "make one with: zn-wlan device init DIR",
-                      ExitStatus::Usage);
-    if (std::string problem = FolderProblem(choice.folder); !problem.empty()) return refuse(problem, ExitStatus::Usage);
+// One change of the world, under the folder's lock: the edit says what it did in the
+// outcome, or why it cannot be done.
+using WorldEdit = std::function<bool(World&, Outcome&, std::string*)>;
 
+int ChangeWorld(Invocation& run, const WorldEdit& edit) {
+    int status = 0;
+    const auto folder = WorldFolder(run, &status);
+    if (!folder) return status;
     std::string error, refusal;
     deviceadmin::FolderFault fault = deviceadmin::FolderFault::None;
-    // A --key that fits no key of the access point's kind is a bad argument; a key the access
-    // point already has that does not fit a new kind is what the world holds.
-    bool badKey = false;
-    auto failed = [&] {
-        if (!refusal.empty()) return refuse(refusal, badKey ? ExitStatus::Usage : ExitStatus::Refused);
-        return refuse(error, fault == deviceadmin::FolderFault::Busy ? ExitStatus::Unwritten : ExitStatus::Usage);
-    };
-    World world;
     Outcome outcome;
-    if (list_->parsed()) {
-        if (!deviceadmin::ReadFolderWorld(choice.folder, world, &error, &fault)) return failed();
-        outcome.text = WorldText(world, r.showSecrets);
-        outcome.data["world"] = WorldJson(world, r.showSecrets);
-        return Report(name, outcome, 0, options, warnings);
-    }
-    auto edit = [&](World& changed, std::string* why) {
-        if (card_->parsed()) {
-            changed.cardIn = r.cardAction == "insert";
-            outcome.text = r.cardAction == "insert" ? "the radio card is in: its driver loads at the next export"
-                                                    : "the radio card is pulled: the driver answers NOT_INSERTED";
-            return true;
-        }
-        AccessPoint* ap = Find(changed, r.ssid);
-        if (add_->parsed()) {
-            if (ap != nullptr) return *why = "the world already has an access point named " + r.ssid, false;
-            AccessPoint fresh;
-            fresh.ssid = r.ssid;
-            const uint8_t subnet = FreeSubnet(changed);
-            fresh.mac = FreeBssid(changed);
-            fresh.ip = {192, 168, subnet, 1};
-            fresh.leaseAddress = {192, 168, subnet, 100};
-            changed.accessPoints.push_back(fresh);
-            ap = &changed.accessPoints.back();
-        } else if (ap == nullptr) {
-            return *why = Missing(changed, r.ssid), false;
-        }
-        if (remove_->parsed()) {
-            changed.accessPoints.erase(changed.accessPoints.begin() + (ap - changed.accessPoints.data()));
-            outcome.text = "removed " + r.ssid;
-            return true;
-        }
-        if (outOfRange_->parsed() || inRange_->parsed()) {
-            ap->inRange = inRange_->parsed();
-            outcome.text = r.ssid + (ap->inRange ? " is in range" : " is out of range");
-            return true;
-        }
-        if (!r.newSsid.empty() && r.newSsid != r.ssid && Find(changed, r.newSsid) != nullptr)
-            return *why = "the world already has an access point named " + r.newSsid, false;
-        if (!r.newSsid.empty()) ap->ssid = r.newSsid;
-        if (!r.security.empty()) {
-            ap->security = *deviceadmin::SecurityNamed(r.security);
-            if (ap->security == Security::Open) ap->key.clear();
-        }
-        if (!r.key.empty()) ap->key = r.key;
-        if (std::string problem = AccessPointKeyProblem(ap->security, ap->key); !problem.empty()) {
-            // The key it has does not fit the new kind: say so without telling anything of it.
-            if (r.key.empty() && !r.security.empty())
-                problem = "--security " + r.security + " needs --key: the access point's key does not fit it";
-            badKey = !r.key.empty();
-            return *why = problem, false;
-        }
-        if (!r.bssid.empty()) ap->mac = *ParseMac(r.bssid);
-        if (!r.ip.empty()) ap->ip = ParseAddress(r.ip);
-        if (!r.lease.empty()) ap->leaseAddress = ParseAddress(r.lease);
-        if (r.dhcp || !r.lease.empty()) ap->dhcp = true;
-        if (r.noDhcp) ap->dhcp = false;
-        outcome.text = (add_->parsed() ? "added " : "changed ") + AccessPointLine(*ap, false);
-        outcome.data["accessPoint"] = AccessPointJson(*ap, false);
-        return true;
-    };
-    if (!deviceadmin::ChangeFolderWorld(choice.folder, edit, &refusal, &error, &fault)) return failed();
-    return Report(name, outcome, 0, options, warnings);
+    const auto change = [&](World& world, std::string* why) { return edit(world, outcome, why); };
+    if (!deviceadmin::ChangeFolderWorld(*folder, change, &refusal, &error, &fault))
+        return FolderFailed(run, refusal, error, fault);
+    return Report(run.verb.path, outcome, 0, run.options, run.warnings);
 }
+
+// An edit of the access point that the verb's SSID names.
+int ChangeAccessPoint(Invocation& run, bool (*edit)(const Request&, World&, AccessPoint&, Outcome&, std::string*)) {
+    return ChangeWorld(run, [&run, edit](World& world, Outcome& outcome, std::string* why) {
+        AccessPoint* ap = Find(world, run.request.ssid);
+        if (ap == nullptr) return *why = Missing(world, run.request.ssid), false;
+        return edit(run.request, world, *ap, outcome, why);
+    });
+}
+
+// The settings that world add and world change take, onto the access point.
+bool Settle(const Request& r, World& world, AccessPoint& ap, Outcome& outcome, std::string* why, const char* done) {
+    if (!r.newSsid.empty() && r.newSsid != ap.ssid && Find(world, r.newSsid) != nullptr)
+        return *why = "the world already has an access point named " + r.newSsid, false;
+    if (!r.newSsid.empty()) ap.ssid = r.newSsid;
+    if (!r.security.empty()) {
+        ap.security = *deviceadmin::SecurityNamed(r.security);
+        if (ap.security == Security::Open) ap.key.clear();
+    }
+    if (!r.key.empty()) ap.key = r.key;
+    if (std::string problem = AccessPointKeyProblem(ap.security, ap.key); !problem.empty()) {
+        // The key it has does not fit the new kind: say so without telling anything of it.
+        if (r.key.empty() && !r.security.empty())
+            problem = "--security " + r.security + " needs --key: the access point's key does not fit it";
+        return *why = problem, false;
+    }
+    if (!r.bssid.empty()) ap.mac = *ParseMac(r.bssid);
+    if (!r.ip.empty()) ap.ip = ParseAddress(r.ip);
+    if (!r.lease.empty()) ap.leaseAddress = ParseAddress(r.lease);
+    if (r.dhcp || !r.lease.empty()) ap.dhcp = true;
+    if (r.noDhcp) ap.dhcp = false;
+    outcome.text = done + AccessPointLine(ap, false);
+    outcome.data["accessPoint"] = AccessPointJson(ap, false);
+    return true;
+}
+
+int SetRange(Invocation& run, bool inRange) {
+    return ChangeAccessPoint(run, inRange ? +[](const Request& r, World&, AccessPoint& ap, Outcome& outcome, std::string*) {
+        ap.inRange = true;
+        outcome.text = r.ssid + " is in range";
+        return true;
+    } : +[](const Request& r, World&, AccessPoint& ap, Outcome& outcome, std::string*) {
+        ap.inRange = false;
+        outcome.text = r.ssid + " is out of range";
+        return true;
+    });
+}
+
+int SetCard(Invocation& run, bool in) {
+    return ChangeWorld(run, [in](World& world, Outcome& outcome, std::string*) {
+        world.cardIn = in;
+        outcome.text = in ? "the radio card is in: its driver loads at the next export"
+                          : "the radio card is pulled: the driver answers NOT_INSERTED";
+        return true;
+    });
+}
+
+}  // namespace
+
+CLI::Validator BssidText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return ParseMac(text) ? std::string() : "takes a BSSID of six hexadecimal pairs, such as 00:17:9a:10:20:30";
+        },
+        "BSSID");
+}
+
+// What device.json keeps of an SSID: 1 to 32 bytes, as the radio sends them.
+CLI::Validator SsidText() {
+    return ProfileName() & CLI::Validator(
+                               [](std::string& text) -> std::string {
+                                   if (text.size() <= kSsidBytes) return {};
+                                   return "takes at most 32 bytes of UTF-8; this one has " + std::to_string(text.size());
+                               },
+                               "");
+}
+
+int WorldList(Invocation& run) {
+    int status = 0;
+    const auto folder = WorldFolder(run, &status);
+    if (!folder) return status;
+    std::string error;
+    deviceadmin::FolderFault fault = deviceadmin::FolderFault::None;
+    World world;
+    if (!deviceadmin::ReadFolderWorld(*folder, world, &error, &fault)) return FolderFailed(run, "", error, fault);
+    Outcome outcome;
+    outcome.text = WorldText(world, run.request.showSecrets);
+    outcome.data["world"] = WorldJson(world, run.request.showSecrets);
+    return Report(run.verb.path, outcome, 0, run.options, run.warnings);
+}
+
+int WorldAdd(Invocation& run) {
+    const Request& r = run.request;
+    const Security security = deviceadmin::SecurityNamed(r.security.empty() ? "open" : r.security).value_or(Security::Open);
+    if (std::string problem = AccessPointKeyProblem(security, r.key); !problem.empty())
+        return Refuse(run, problem, ExitStatus::Usage);
+    return ChangeWorld(run, [&r](World& world, Outcome& outcome, std::string* why) {
+        if (Find(world, r.ssid) != nullptr) return *why = "the world already has an access point named " + r.ssid, false;
+        AccessPoint fresh;
+        fresh.ssid = r.ssid;
+        const uint8_t subnet = FreeSubnet(world);
+        fresh.mac = FreeBssid(world);
+        fresh.ip = {192, 168, subnet, 1};
+        fresh.leaseAddress = {192, 168, subnet, 100};
+        world.accessPoints.push_back(fresh);
+        return Settle(r, world, world.accessPoints.back(), outcome, why, "added ");
+    });
+}
+
+int WorldChange(Invocation& run) {
+    const Request& r = run.request;
+    if (r.newSsid.empty() && r.security.empty() && r.key.empty() && r.bssid.empty() && r.ip.empty() && r.lease.empty() &&
+        !r.dhcp && !r.noDhcp)
+        return Refuse(run, "give what to change: --ssid, --security, --key, --bssid, --ip, --lease, --dhcp or --no-dhcp",
+                      ExitStatus::Usage);
+    // A --key that no access point could have, or that does not fit the --security given with
+    // it, is a bad argument whatever the world holds.
+    if (!r.key.empty()) {
+        std::string problem;
+        if (!r.security.empty())
+            problem = AccessPointKeyProblem(*deviceadmin::SecurityNamed(r.security), r.key);
+        else if (!AccessPointKeyProblem(Security::Wep, r.key).empty() &&
+                 !AccessPointKeyProblem(Security::Wpa2Psk, r.key).empty())
+            problem = "--key: fits no access point: a WEP key is 10 or 26 hexadecimal digits, a WPA key a passphrase of "
+                      "8 to 63 printable ASCII characters or 64 hexadecimal digits; this one is " +
+                      std::to_string(r.key.size()) + " characters";
+        if (!problem.empty()) return Refuse(run, problem, ExitStatus::Usage);
+    }
+    return ChangeAccessPoint(run, [](const Request& r, World& world, AccessPoint& ap, Outcome& outcome, std::string* why) {
+        return Settle(r, world, ap, outcome, why, "changed ");
+    });
+}
+
+int WorldRemove(Invocation& run) {
+    return ChangeAccessPoint(run, [](const Request& r, World& world, AccessPoint& ap, Outcome& outcome, std::string*) {
+        world.accessPoints.erase(world.accessPoints.begin() + (&ap - world.accessPoints.data()));
+        outcome.text = "removed " + r.ssid;
+        return true;
+    });
+}
+
+int WorldOutOfRange(Invocation& run) { return SetRange(run, false); }
+int WorldInRange(Invocation& run) { return SetRange(run, true); }
+int WorldCardPull(Invocation& run) { return SetCard(run, false); }
+int WorldCardInsert(Invocation& run) { return SetCard(run, true); }
 
 }  // namespace znwlan_cli

@@ -1,7 +1,8 @@
 // `zn-wlan world ...`: the world around a simulated handheld kept in a device folder, changed
 // while programs run on it: its access points (added, changed, removed, out of range and
 // back) and the radio card (pulled and inserted). These verbs touch device.json alone, not
-// the device through the library, so they run before the library starts.
+// the device through the library, so they run before the library starts. Each prints its
+// report and returns the exit status.
 #pragma once
 
 #include <string>
@@ -9,27 +10,22 @@
 
 #include <CLI/CLI.hpp>
 
-#include "outcome.h"
+#include "verb_table.h"
 
 namespace znwlan_cli {
 
-struct WorldRequest {
-    std::string ssid, newSsid, security, key, bssid, ip, lease, cardAction;
-    bool dhcp = false, noDhcp = false, showSecrets = false;
-};
+// The security kinds an access point can have, by the names device.json keeps.
+inline const std::vector<std::string> kWorldSecurityNames = {"open", "wep", "psk", "wpa-psk", "wpa2-psk"};
+CLI::Validator BssidText();  // six hexadecimal pairs
+CLI::Validator SsidText();   // what device.json keeps of an SSID: 1 to 32 bytes
 
-class WorldVerbs {
-public:
-    void attach(CLI::App& app);
-    bool parsed() const { return world_ != nullptr && world_->parsed(); }
-    std::string verb() const;  // "world list", "world card pull" ...
-    static std::vector<std::string> names();
-    int run(const std::string& deviceOption, const Options& options, const Warnings& warnings) const;
-
-private:
-    CLI::App *world_ = nullptr, *list_ = nullptr, *add_ = nullptr, *change_ = nullptr, *remove_ = nullptr,
-             *outOfRange_ = nullptr, *inRange_ = nullptr, *card_ = nullptr;
-    WorldRequest request_;
-};
+int WorldList(Invocation& run);
+int WorldAdd(Invocation& run);
+int WorldChange(Invocation& run);
+int WorldRemove(Invocation& run);
+int WorldOutOfRange(Invocation& run);
+int WorldInRange(Invocation& run);
+int WorldCardPull(Invocation& run);
+int WorldCardInsert(Invocation& run);
 
 }  // namespace znwlan_cli
