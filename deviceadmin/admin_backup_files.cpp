@@ -65,13 +65,58 @@ StaticSetting EntryAt(const std::vector<uint8_t>& file, std::size_t at) {
     return setting;
 }
 
+constexpr const char* kSummitPath = "\\Nand\\ZN_summit.cfg";
+constexpr const char* kStaticIpPath = "\\Nand\\ZN_staticIP.cfg";
+
+// A file of another size than the layout's is not one an export wrote: cut short, the library
+// would take zeros for what is missing; longer, it would ignore the rest.
+std::string SizeProblem(std::size_t bytes, std::size_t expected) {
+    if (bytes == expected) return {};
+    return std::to_string(bytes) + " bytes where an export writes " + std::to_string(expected) + ": " +
+           (bytes < expected ? "it is cut short" : "it is longer than a backup file");
+}
+
+// The summit file's count and the records it counts, read only inside the file.
+std::string SummitProblem(const std::vector<uint8_t>& file) {
+    if (std::string size = SizeProblem(file.size(), layout::kSummitBytes); !size.empty()) return size;
+    const int32_t count = Le32At(file, layout::kCountAt);
+    if (count < 0 || count > int32_t(layout::kProfileRecords))
+        return "its profile count is " + std::to_string(count) + ", and the file has room for " +
+               std::to_string(layout::kProfileRecords);
+    for (int32_t i = 0; i < count; ++i)
+        if (file[layout::kProfilesAt + std::size_t(i) * layout::kProfileBytes + layout::kNameAt] == 0)
+            return "it counts " + std::to_string(count) + " profiles, but record " + std::to_string(i + 1) +
+                   " has no name";
+    return {};
+}
+
 }  // namespace
+
+std::vector<BackupFileCheck> Session::checkBackupFiles() const {
+    std::vector<BackupFileCheck> checks;
+    OnDevice(*host_, [&](sim::Device& device) {
+        for (const char* path : {kSummitPath, kStaticIpPath}) {
+            BackupFileCheck check;
+            check.devicePath = path;
+            const std::u16string wide(path, path + std::char_traits<char>::length(path));
+            if (const auto host = device.files.hostPath(wide)) check.hostPath = host->string();
+            const std::optional<std::vector<uint8_t>> bytes = devicefolder::ReadVolumeFile(device, path);
+            check.present = bytes.has_value();
+            if (bytes) {
+                check.bytes = bytes->size();
+                check.problem = path == kSummitPath ? SummitProblem(*bytes) : SizeProblem(bytes->size(), layout::kStaticBytes);
+            }
+            checks.push_back(check);
+        }
+    });
+    return checks;
+}
 
 std::optional<BackupFiles> Session::readBackupFiles() const {
     std::optional<std::vector<uint8_t>> summit, staticIp;
     OnDevice(*host_, [&](sim::Device& device) {
-        summit = devicefolder::ReadVolumeFile(device, "\\Nand\\ZN_summit.cfg");
-        staticIp = devicefolder::ReadVolumeFile(device, "\\Nand\\ZN_staticIP.cfg");
+        summit = devicefolder::ReadVolumeFile(device, kSummitPath);
+        staticIp = devicefolder::ReadVolumeFile(device, kStaticIpPath);
     });
     if (!summit || !staticIp) return std::nullopt;
     const std::vector<uint8_t> first = Padded(*summit, layout::kSummitBytes);

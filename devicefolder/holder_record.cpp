@@ -1,9 +1,11 @@
 #include "devicefolder/holder_record.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -62,13 +64,18 @@ std::string BusyLine(const std::string& dir, const std::string& what, int lockFi
     unsigned long long since = 0;
     const bool read = lockFile >= 0 && ::pread(lockFile, record, kHolderRecordBytes, at) > 0 &&
                       std::sscanf(record, "%ld %llu", &recorded, &since) == 2 && recorded > 0;
-    if (holder <= 0 && read) holder = pid_t(recorded);
+    // The record outlives its writer when a child it forked keeps the lock: a process that has
+    // ended is not named as the one who holds it.
+    const bool writerAlive = read && (::kill(pid_t(recorded), 0) == 0 || errno == EPERM);
+    if (holder <= 0 && writerAlive) holder = pid_t(recorded);
     // A record of another program's is older than the holder's hold, which lasts at least the
     // wait.
     std::string held = " for at least " + Seconds(waitedSeconds);
     const uint64_t now = WallMilliseconds();
     if (read && recorded == long(holder) && since <= now) held = " for " + Seconds(double(now - since) / 1000.0);
-    const std::string who = holder > 0 ? "process " + std::to_string(holder) : "another program";
+    std::string who = holder > 0 ? "process " + std::to_string(holder) : "another program";
+    if (holder <= 0 && read && !writerAlive)
+        who += " (process " + std::to_string(recorded) + ", which took it, has ended)";
     return dir + ": busy: " + who + " has held " + what + held + "; gave up after waiting " + Seconds(waitedSeconds) +
            " (ZN_WLAN_BUSY_TIMEOUT sets the wait in milliseconds)";
 }

@@ -44,7 +44,7 @@ TEST_F(CliTest, EachRefusedArgumentExitsTwoAndLeavesTheFolderAsItWas) {
         {{"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-", "--key-file", "/dev/null"}, "", "--key-file cannot go with --key: give one of them"},
         {{"add", "X", "--ssid", "Y", "--security", "9"}, "", "--security: takes open, wep, wpa-psk or wpa2-psk"},
         {{"add", "X", "--ssid", "Y", "--security", "-2147483649"}, "", "--security: takes open, wep"},
-        {{"connect", "ZN-Office", "--security", "psk"}, "", "--security: takes open, wep"},
+        {{"connect", "ZN-Office", "--security", "psk"}, "", "--security: takes open, wep, wpa-psk or wpa2-psk; did you mean wpa-psk or wpa2-psk?"},
         // IPv4 settings.
         {{"add", "X", "--ssid", "Y", "--ip", "10.0.0.999", "--mask", "255.255.255.0"}, "",
          "--ip: takes an IPv4 address of four numbers 0 to 255, such as 10.0.0.50"},

@@ -55,7 +55,8 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
         {{"show", "Desk"}, "", "show", 0, Plus(kProfile, {"index", "active", "ipv4"})},
         {{"show", "Nobody"}, "", "show", 1, {"profile", "error", "hint"}},
         {{"activate", "Home", "--no-power-cycle"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error", "hint"})},
-        {{"activate", "Nobody"}, "", "activate", 1, Plus(r, {"profile", "powerCycled", "error", "hint"})},
+        // A name the list does not hold is refused by the tool before the library runs.
+        {{"activate", "Nobody"}, "", "activate", 1, {"profile", "error", "hint"}},
         {{"activate", "Desk"}, "", "activate", 0, Plus(r, {"profile", "powerCycled", "connection", "waitedMs"})},
         {{"current"}, "", "current", 0, Plus(r, {"profile", "index"})},
         {{"delete", "Nobody"}, "", "delete", 1, Plus(r, {"profile", "error", "hint"})},
@@ -63,7 +64,7 @@ TEST_F(CliTest, EveryVerbPrintsOneJsonObjectOfItsShape) {
         {{"power", "4"}, "", "power", 0, Plus(r, {"wlanPower"})},
         {{"power"}, "", "power", 0, Plus(r, {"wlanPower"})},
         {{"export"}, "", "export", 0, r},
-        {{"import"}, "", "import", 0, r},
+        {{"import"}, "", "import", 0, Plus(r, {"activeProfile"})},
         {{"backup", "show"}, "", "backup show", 0, {"globalSettings", "thirdPartyConfig", "profileCount", "profiles", "staticIp"}},
         {{"radio", "off"}, "", "radio off", 0, Plus(r, {"action", "connection", "waitedMs"})},
         {{"radio", "on"}, "", "radio on", 0, Plus(r, {"action", "connection", "waitedMs"})},
@@ -207,16 +208,21 @@ TEST_F(CliTest, DeviceTextInItsCodePageComesOutAsUtf8) {
     EXPECT_EQ(backup["staticIp"][0]["ipv4"]["address"], "10.0.0.7");
 }
 
-TEST_F(CliTest, BackupShowReadsShortAndEmptyFilesAsTheLibraryDoes) {
+TEST_F(CliTest, BackupShowNamesAnEmptyOrShortFileAndDecodesNothingOfIt) {
     ASSERT_EQ(on({"export"}).exit, 0);
     WriteBytes(dir / "Nand" / "ZN_summit.cfg", "");
-    const Ran empty = on({"--json", "backup", "show"});
-    ASSERT_EQ(empty.exit, 0) << Show(empty);
-    const json object = OneObject(empty);
-    EXPECT_EQ(object["profileCount"], 0);
-    EXPECT_EQ(object["globalSettings"]["RadioState"], 0);
+    const json empty = onJson({"backup", "show"});
+    EXPECT_EQ(empty["exitStatus"], kExitRefused) << empty.dump();
+    EXPECT_EQ(empty["error"], "\\Nand\\ZN_summit.cfg (" + (dir / "Nand" / "ZN_summit.cfg").string() +
+                                  "): 0 bytes where an export writes 12890: it is cut short, so the backup is not decoded; "
+                                  "put the file back from a copy, or write both anew from the device with zn-wlan export");
+    EXPECT_FALSE(empty.contains("profileCount")) << empty.dump();
+    ASSERT_EQ(on({"export"}).exit, 0);
     WriteBytes(dir / "Nand" / "ZN_staticIP.cfg", std::string(10, '\xff'));
-    EXPECT_EQ(on({"backup", "show"}).exit, 0);
+    const Ran shortStatic = on({"backup", "show"});
+    EXPECT_EQ(shortStatic.exit, kExitRefused) << Show(shortStatic);
+    EXPECT_NE(shortStatic.err.find("ZN_staticIP.cfg): 10 bytes where an export writes 7860"), std::string::npos)
+        << Show(shortStatic);
 }
 
 }  // namespace

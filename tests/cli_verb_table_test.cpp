@@ -137,7 +137,7 @@ TEST_F(CliTest, QuietSaysOnlyErrorsShortJsonIsJsonAndHelpIsTheVerbsHelp) {
     const Ran refused = on({"activate", "Nope", "--quiet"});
     EXPECT_EQ(refused.exit, kExitRefused);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err.rfind("zn-wlan activate: RADIO_BAD_NAME (2): no profile is named Nope\n", 0), 0u) << Show(refused);
+    EXPECT_EQ(refused.err.rfind("zn-wlan activate: no profile is named Nope", 0), 0u) << Show(refused);
     const Ran timed = on({"--verbose", "-q", "list"});
     EXPECT_EQ(timed.out + timed.err, "") << Show(timed);
 

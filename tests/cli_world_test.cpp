@@ -103,7 +103,7 @@ TEST_F(CliWorldTest, EveryRefusedWorldVerbSaysWhyAndLeavesTheFolderByteForByte) 
         {{"world", "change", "ZN-Office", "--ssid", "ZN-Guest"}, kExitRefused, "already has an access point named ZN-Guest"},
         {{"world", "change", "ZN-Office", "--security", "wep"}, kExitRefused,
          "--security wep needs --key: the access point's key does not fit it"},
-        {{"world", "change", "ZN-Office", "--security", "wep", "--key", "12345"}, kExitRefused,
+        {{"world", "change", "ZN-Office", "--security", "wep", "--key", "12345"}, kExitUsage,
          "a WEP key is 10 or 26 hexadecimal digits"},
         {{"world", "change", "ZN-Guest", "--dhcp", "--no-dhcp"}, kExitUsage, "--dhcp"},
         {{"world", "remove", "ZN-Nope"}, kExitRefused, "no access point named ZN-Nope"},

@@ -18,6 +18,7 @@
 #include "ZN_WLanAPI.h"
 #include "devicefolder/atomic_file.h"
 #include "devicefolder/device_folder.h"
+#include "devicefolder/holder_record.h"
 #include "platform/platform.h"
 #include "support/cli_process.h"
 #include "support/folder_contents.h"
@@ -167,6 +168,33 @@ TEST_F(CliTest, AVerbBesideAStoppedHolderOfTheProfileLockIsBusyAndSaysWho) {
             << Show(run);
     }
     EXPECT_EQ(Snapshot(dir), before);
+}
+
+// A lock whose taker has ended is held by a program that inherited it (a forked child): the
+// line names no process for it, and says who took it; a taker that lives is named.
+TEST(FolderLiveness, TheBusyLineNamesTheRecordedTakerOnlyWhileItLives) {
+    TempFolder temp;
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const struct {
+        pid_t recorded;
+        std::string who;
+    } cases[] = {
+        {ended, "another program (process " + std::to_string(ended) + ", which took it, has ended) has held"},
+        {::getpid(), "process " + std::to_string(::getpid()) + " has held"},
+    };
+    for (const auto& c : cases) {
+        const int fd = ::open((temp / "lock").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        char record[devicefolder::kHolderRecordBytes + 1];
+        const int length = std::snprintf(record, sizeof record, "%10ld %20llu\n", long(c.recorded), 1ULL);
+        ASSERT_EQ(::pwrite(fd, record, std::size_t(length), 0), length);
+        const std::string line = devicefolder::BusyLine("DIR", "the lock", fd, 0, 0, std::chrono::milliseconds(300));
+        ::close(fd);
+        EXPECT_EQ(line.rfind("DIR: busy: " + c.who, 0), 0u) << line;
+    }
 }
 
 TEST(FolderLiveness, AnExportBesideAStoppedHolderFailsWithItsResultAndOneLine) {

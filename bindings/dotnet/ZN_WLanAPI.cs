@@ -42,16 +42,17 @@ namespace ZN_WLanAPI
         MODULE_NOT_SUPPORTED = 80
     }
 
-    /// <summary>The security code of ZNAPIWLAN_ConnectAP and AddConfigInfo.securityType.</summary>
+    /// <summary>The security code of ZNAPIWLAN_ConnectAP and AddConfigInfo.securityType; zn-wlan's
+    /// --security names them open, wep, wpa-psk and wpa2-psk.</summary>
     public enum SecurityType
     {
-        /// <summary>No security; the key is not used.</summary>
+        /// <summary>No security (open); the key is not used.</summary>
         OPEN = 0,
-        /// <summary>WEP; the key is 10 or 26 hexadecimal digits.</summary>
+        /// <summary>WEP (wep); the key is 10 or 26 hexadecimal digits.</summary>
         WEP = 1,
-        /// <summary>A pre-shared key, which the radio stores as WEPType 3.</summary>
+        /// <summary>A pre-shared key (wpa-psk), which the radio stores as WEPType 3.</summary>
         PSK = 2,
-        /// <summary>A pre-shared key, which the radio stores as WEPType 5.</summary>
+        /// <summary>A pre-shared key (wpa2-psk), which the radio stores as WEPType 5.</summary>
         PSK_ALT = 3
     }
 
@@ -328,6 +329,7 @@ namespace ZN_WLanAPI
         public static WlanResult ConnectAP(string ssid, string key, SecurityType security)
         {
             Required(ssid, "ssid");
+            Defined(security, "security");
             if (security == SecurityType.WEP || security == SecurityType.PSK || security == SecurityType.PSK_ALT)
                 Required(key, "key");
             return (WlanResult)NativeMethods.ZNAPIWLAN_ConnectAP(ssid, key, (int)security);
@@ -337,6 +339,7 @@ namespace ZN_WLanAPI
         public static WlanResult AddConfig(string profileName, AddConfigInfo info)
         {
             Required(profileName, "profileName");
+            Defined((SecurityType)info.securityType, "info.securityType");
             Fits(info.SSID, 34, "SSID");
             Fits(info.securityKey, 34, "securityKey");
             Fits(info.IPv4addr, 16, "IPv4addr");
@@ -429,6 +432,15 @@ namespace ZN_WLanAPI
                 case WlanResult.MODULE_NOT_SUPPORTED: return "the fitted radio module is not one this library serves";
                 default: return "the library returned a result it does not document";
             }
+        }
+
+        // An enum takes any int by a cast, and the library stores a security code it does not
+        // know as an open network: a different profile than the caller asked for.
+        private static void Defined(SecurityType security, string name)
+        {
+            if (!Enum.IsDefined(typeof(SecurityType), security))
+                throw new ArgumentOutOfRangeException(name, (int)security,
+                                                      "not a SecurityType: OPEN (0), WEP (1), PSK (2) or PSK_ALT (3)");
         }
 
         private static void Required(string text, string name)

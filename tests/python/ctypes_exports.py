@@ -78,6 +78,28 @@ def main():
         check("set_power then get_power give the value back", (set_result, got) == (True, (True, 7)),
               f"{(set_result, got)}")
 
+        # Numbers the C types cannot carry, or the calls do not take, are refused before the
+        # call, as zn-wlan refuses them; ctypes alone would wrap them into their C type.
+        out_of_range = [
+            ("set_power(-1)", lambda: wlan.set_power(-1)),
+            ("set_power(2**32 + 5)", lambda: wlan.set_power(2**32 + 5)),
+            ("connect_ap with security_type 7", lambda: wlan.connect_ap("ZN-Guest", None, 7)),
+            ("connect_ap with security_type 2**32", lambda: wlan.connect_ap("ZN-Guest", None, 2**32)),
+            ("add_config with securityType 4", lambda: wlan.add_config("Range", AddConfigInfo(SSID="ZN-Guest",
+                                                                                             securityType=4, useDHCP=1))),
+            ("AddConfigInfo(useDHCP=2**32 + 1)", lambda: AddConfigInfo(useDHCP=2**32 + 1)),
+            ("AddConfigInfo(securityType=-2**31 - 1)", lambda: AddConfigInfo(securityType=-2**31 - 1)),
+        ]
+        before_range = registry_text(folder)
+        for label, call in out_of_range:
+            try:
+                answer = call()
+                check(f"{label} raises ValueError", False, f"returned {answer!r}")
+            except ValueError:
+                check(f"{label} raises ValueError", True)
+        check("the refused numbers changed nothing", (registry_text(folder), wlan.get_power()) == (before_range, (True, 7)),
+              f"power {wlan.get_power()}")
+
         info = AddConfigInfo(SSID="ZN-Office", securityType=SecurityType.PSK_ALT, securityKey="correct horse battery",
                              useDHCP=0, IPv4addr="10.0.0.60", SubnetMask="255.255.255.0", Gateway="10.0.0.1",
                              DNS1="10.0.0.1")

@@ -18,7 +18,7 @@ namespace {
 
 // The program started on io's files for its standard streams; -1 when it could not be.
 pid_t StartZnWlan(const std::vector<std::string>& args, const fs::path& io, const std::string& input,
-                  const std::string& deviceEnv) {
+                  const std::optional<std::string>& deviceEnv) {
     const fs::path in = io / "stdin", out = io / "stdout", err = io / "stderr";
     WriteBytes(in, input);
     posix_spawn_file_actions_t files;
@@ -35,7 +35,7 @@ pid_t StartZnWlan(const std::vector<std::string>& args, const fs::path& io, cons
     std::vector<std::string> envText;
     for (char** e = environ; *e != nullptr; ++e)
         if (std::string(*e).rfind("ZN_WLAN_DEVICE=", 0) != 0) envText.emplace_back(*e);
-    if (!deviceEnv.empty()) envText.push_back("ZN_WLAN_DEVICE=" + deviceEnv);
+    if (deviceEnv) envText.push_back("ZN_WLAN_DEVICE=" + *deviceEnv);
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -61,12 +61,12 @@ Ran FinishZnWlan(pid_t pid, const fs::path& io) {
 }  // namespace
 
 Ran RunZnWlan(const std::vector<std::string>& args, const fs::path& io, const std::string& input,
-              const std::string& deviceEnv) {
+              const std::optional<std::string>& deviceEnv) {
     return FinishZnWlan(StartZnWlan(args, io, input, deviceEnv), io);
 }
 
 RunningZnWlan::RunningZnWlan(const std::vector<std::string>& args, const fs::path& io, const std::string& input)
-    : io_(io), pid_(StartZnWlan(args, io, input, "")) {}
+    : io_(io), pid_(StartZnWlan(args, io, input, std::nullopt)) {}
 
 RunningZnWlan::~RunningZnWlan() {
     if (pid_ < 0) return;

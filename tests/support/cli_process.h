@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,9 @@ inline constexpr int kExitUnwritten = 3;
 inline constexpr int kExitNotConnected = 4;
 
 // zn-wlan with args and input on its standard input, ZN_WLAN_DEVICE set only when
-// deviceEnv is given.
+// deviceEnv is given (to an empty value when it is empty).
 Ran RunZnWlan(const std::vector<std::string>& args, const std::filesystem::path& io, const std::string& input = "",
-              const std::string& deviceEnv = "");
+              const std::optional<std::string>& deviceEnv = std::nullopt);
 
 // zn-wlan started in a process of its own, running while the test does something else: sends
 // it signals, watches its output or the folder, then waits for its end.
@@ -67,7 +68,8 @@ inline const std::string kOfficeKey = "correct horse battery";
 
 class CliTest : public ::testing::Test {
 protected:
-    Ran zn(const std::vector<std::string>& args, const std::string& input = "", const std::string& deviceEnv = "") {
+    Ran zn(const std::vector<std::string>& args, const std::string& input = "",
+           const std::optional<std::string>& deviceEnv = std::nullopt) {
         return RunZnWlan(args, io, input, deviceEnv);
     }
     // zn-wlan on the test's device folder.

@@ -49,6 +49,32 @@ int32_t SecurityCode(const std::string& name) {
     return ZNWLAN_SECURITY_OPEN;
 }
 
+
+CLI::Validator NamedChoice(const std::vector<std::string>& names) {
+    std::string all;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        all += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return CLI::Validator(
+        [names, all](std::string& text) -> std::string {
+            std::string folded = text;
+            for (char& c : folded)
+                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            std::vector<std::string> starting, containing;
+            for (const std::string& name : names) {
+                if (name == folded) return text = name, std::string();
+                if (name.compare(0, folded.size(), folded) == 0) starting.push_back(name);
+                else if (folded.size() >= 3 && name.find(folded) != std::string::npos) containing.push_back(name);
+            }
+            if (starting.size() == 1 && folded.size() >= 3) return text = starting[0], std::string();
+            const std::vector<std::string>& meant = folded.empty() ? starting : starting.empty() ? containing : starting;
+            std::string near;
+            for (std::size_t i = 0; i < meant.size() && !folded.empty(); ++i)
+                near += (i == 0 ? "" : i + 1 == meant.size() ? " or " : ", ") + meant[i];
+            return "takes " + all + (near.empty() ? "" : "; did you mean " + near + "?");
+        },
+        "");
+}
+
 CLI::Validator Ipv4Address() {
     return CLI::Validator([](std::string& text) { return AddressProblem(text); }, "IPv4");
 }
@@ -92,6 +118,10 @@ CLI::Validator ProfileName() {
             for (char16_t unit : *wide)
                 if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0))
                     return "takes printable characters only, no control characters";
+            // The library takes a name of spaces for none; an SSID of spaces names no network a
+            // person could pick out.
+            if (text.find_first_not_of(' ') == std::string::npos)
+                return "takes a character other than a space; this one has only spaces";
             return {};
         },
         "1-32 characters");
@@ -119,6 +149,15 @@ CLI::Validator AnsiCodePage() {
             return {};
         },
         "N");
+}
+
+CLI::Validator FolderName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.empty()) return "takes a folder, and an empty path names none (is a variable of the script empty?)";
+            return {};
+        },
+        "");
 }
 
 CLI::Validator Seconds() {

@@ -15,6 +15,10 @@ namespace znwlan_cli {
 
 // The security kinds a profile can be given here, by the names people know them by.
 inline const std::vector<std::string> kSecurityNames = {"open", "wep", "wpa-psk", "wpa2-psk"};
+// One of a short list of names (security kinds, radio actions): exact in any case, or the
+// start of one name only ("wpa2" for wpa2-psk); the text becomes that name. An unknown or
+// ambiguous one is refused with the names it may mean ("psk": wpa-psk or wpa2-psk).
+CLI::Validator NamedChoice(const std::vector<std::string>& names);
 // The interface's security code of one of kSecurityNames.
 int32_t SecurityCode(const std::string& name);
 
@@ -24,8 +28,9 @@ CLI::Validator SubnetMask();
 CLI::Validator AddressPair();  // one or two addresses, A or A,B
 CLI::Validator ProfileName();  // a profile name or an SSID: 1 to 32 printable characters of UTF-8
 CLI::Validator PowerValue();   // a 32-bit value in decimal, no sign, no wrap
-CLI::Validator Seconds();
-CLI::Validator AnsiCodePage();  // one of the code pages a simulated handheld can have      // 0 to 3600, in decimal with at most three decimals
+CLI::Validator Seconds();        // 0 to 3600, in decimal with at most three decimals
+CLI::Validator AnsiCodePage();  // one of the code pages a simulated handheld can have
+CLI::Validator FolderName();    // a folder's path: not empty, which names no folder
 
 std::vector<std::string> SplitPair(const std::string& text);
 uint32_t PowerNumber(const std::string& checked);

@@ -1,29 +1,11 @@
 #include "command_line.h"
 
+#include "arguments.h"
 #include "exit_status.h"
 #include "help_json.h"
 
 namespace znwlan_cli {
 namespace {
-
-std::string Listed(const std::vector<std::string>& names, const char* last) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + names[i];
-    return text;
-}
-
-// A value from a short list, refused in the tool's words.
-CLI::Validator OneOf(const std::vector<std::string>& choices) {
-    const std::string problem = "takes " + Listed(choices, " or ");
-    return CLI::Validator(
-        [choices, problem](std::string& text) -> std::string {
-            for (const std::string& choice : choices)
-                if (text == choice) return {};
-            return problem;
-        },
-        "");
-}
 
 std::string OptionNames(const Argument& argument) {
     return argument.shortName.empty() ? argument.name : argument.shortName + "," + argument.name;
@@ -40,7 +22,7 @@ CLI::Option* AddArgument(CLI::App* app, const Argument& argument, Request& reque
         if (!argument.value.empty()) option->type_name(argument.value);
     }
     if (argument.check != nullptr) option->check(argument.check());
-    if (!argument.choices.empty()) option->check(OneOf(argument.choices));
+    if (!argument.choices.empty()) option->transform(NamedChoice(argument.choices));
     if (argument.required) option->required();
     return option;
 }

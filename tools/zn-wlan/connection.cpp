@@ -8,6 +8,7 @@
 #include "interrupt.h"
 #include "profile_records.h"
 #include "progress_line.h"
+#include "terminal_text.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -108,11 +109,16 @@ Connection ReadConnection(const deviceadmin::Session& session) {
     Connection c;
     c.result = ZNAPIWLAN_GetCurrentAPInfo(&info);
     c.radioOn = session.radioSwitchedOn();
+    c.cardOut = session.lastJoin().outcome == deviceadmin::JoinOutcome::CardOut;
     if (c.result != RADIO_SUCCESS) return c;
     c.adapter = session.adapterSettings();
     c.state = FromWide(info.statusText);
     c.profile = FromWide(info.profileName);
-    if (auto profile = FindProfile(session, c.profile)) c.ssid = FromCodePage(session, profile->ssid);
+    if (auto profile = FindProfile(session, c.profile)) {
+        c.ssid = FromCodePage(session, profile->ssid);
+        const std::optional<StaticSetting> setting = Ipv4Setting(session, *profile);
+        c.profileDhcp = !setting || setting->dhcp;
+    }
     c.clientMac = MacText(info.clientMac);
     c.clientIp = IpText(info.clientIp);
     c.apMac = MacText(info.apMac);
@@ -147,21 +153,33 @@ std::string ConnectionText(const Connection& c) {
     for (int64_t v : c.driverValues) values += (values.empty() ? "" : " ") + std::to_string(v);
     std::string dns;
     for (const std::string& server : c.adapter.dns) dns += (dns.empty() ? "" : " ") + server;
-    const auto orNone = [](const std::string& text) { return text.empty() ? std::string("none") : text; };
+    // Under DHCP the adapter's key may still hold what a static profile wrote before; those are
+    // not the connection's.
+    const bool leftOver = !c.adapter.dhcp && c.profileDhcp;
+    const auto orNone = [&](const std::string& text) {
+        if (c.adapter.dhcp) return std::string("by DHCP");
+        return (text.empty() ? std::string("none") : text) + (leftOver ? " (not " + Shown(c.profile) + "'s)" : "");
+    };
+    std::string setting = c.adapter.dhcp ? "DHCP" : "static";
+    if (leftOver)
+        setting += ", as an earlier profile left the adapter: " + Shown(c.profile) +
+                   "'s own setting is DHCP, and the library sets the adapter only for a static profile";
+    std::string radio = c.radioOn ? "on" : "off";
+    if (c.cardOut) radio = "card pulled (its driver is not loaded; switched " + radio + ")";
     const std::pair<const char*, std::string> lines[] = {
         {"State", c.state},
-        {"Radio", c.radioOn ? "on" : "off"},
-        {"Profile", c.profile},
-        {"SSID", c.ssid.value_or("(none: the ThirdPartyConfig settings)")},
+        {"Radio", radio},
+        {"Profile", Shown(c.profile)},
+        {"SSID", c.ssid ? Shown(*c.ssid) : "(none: the ThirdPartyConfig settings)"},
         {"Physical address", c.clientMac},
         {"IPv4 address", c.clientIp == "0.0.0.0" ? "none" : c.clientIp},
-        {"IPv4 setting", c.adapter.dhcp ? "DHCP" : "static"},
+        {"IPv4 setting", setting},
         {"Subnet mask", orNone(c.adapter.mask)},
         {"Default gateway", orNone(c.adapter.gateway)},
         {"DNS servers", orNone(dns)},
         {"Access point (BSSID)", c.hasAccessPoint ? c.apMac : "none"},
         {"Access point IPv4", c.apIp == "0.0.0.0" ? "none" : c.apIp},
-        {"Driver values", values},
+        {"Driver values", values + "   (seven numbers of the driver's status record, shown as it gives them)"},
     };
     std::string text;
     for (const auto& [label, value] : lines) {
@@ -191,7 +209,11 @@ Outcome AwaitConnection(deviceadmin::Session& session, Outcome outcome, const Ta
     outcome.data["connection"] = ConnectionJson(c);
     outcome.data["waitedMs"] = waited;
     if (Reached(c, target)) {
-        outcome.text = (outcome.text.empty() ? "" : outcome.text + "\n") + connected + "\n" + ConnectionText(c);
+        // In, but the adapter has no address: nothing will reach the network over it.
+        const bool noAddress = c.adapter.dhcp && c.clientIp == "0.0.0.0";
+        outcome.text = (outcome.text.empty() ? "" : outcome.text + "\n") + connected +
+                       (noAddress ? ", but no address: the access point's DHCP server did not answer" : "") + "\n" +
+                       ConnectionText(c);
         return outcome;
     }
     outcome.status = ExitStatus::NotConnected;

@@ -23,6 +23,10 @@ struct Connection {
     std::string clientMac, clientIp, apMac, apIp;
     std::array<int64_t, 7> driverValues{};
     bool hasAccessPoint = false;
+    bool cardOut = false;  // the radio card is pulled: its driver is not loaded
+    // The applied profile's own IPv4 setting asks for DHCP; the adapter may still be static
+    // from an earlier profile, which the library leaves as it was.
+    bool profileDhcp = false;
     deviceadmin::AdapterSettings adapter;  // the adapter's TCP/IP settings: DHCP or static, mask, gateway, DNS
 };
 

@@ -8,6 +8,7 @@
 #include "ZN_WLanAPI.h"
 #include "deviceadmin/device_admin.h"
 #include "report.h"
+#include "terminal_text.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -34,14 +35,14 @@ int RunDemo(const Options& options) {
     if (!folder.empty() && deviceadmin::InitFolder(folder / "handheld", deviceadmin::CodePage::Windows1252, &error))
         handheld = deviceadmin::Session::Open(folder / "handheld", &error);
     if (!handheld) {
-        std::cerr << "zn-wlan demo: cannot make a temporary device: " << error << "\n";
+        std::cerr << "zn-wlan demo: cannot make a temporary device: " << ShownLines(error) << "\n";
         return Code(ExitStatus::Unwritten);
     }
     Options stepOptions = options;
     stepOptions.showSecrets = false;
     stepOptions.verbose = true;  // the tour shows how much device time each step takes
     const bool tell = !options.json && !options.quiet;
-    if (tell) std::cout << "A fresh simulated handheld in " << (folder / "handheld").string() << "\n";
+    if (tell) std::cout << "A fresh simulated handheld in " << Shown((folder / "handheld").string()) << "\n";
     ZNAPIWLAN_Init();
 
     AddressSetting desk;
@@ -68,7 +69,7 @@ int RunDemo(const Options& options) {
         {"export", "export", [] { return Export(); }},
         {"delete", "delete ZN-Office", [] { return Delete("ZN-Office"); }},
         {"list", "list", [&] { return List(session); }},
-        {"import", "import", [] { return Import(); }},
+        {"import", "import", [&] { return Import(session); }},
         {"list", "list", [&] { return List(session); }},
         {"backup show", "backup show", [&] { return BackupShow(session, false); }},
     };

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "terminal_text.h"
+
 namespace znwlan_cli {
 namespace {
 
@@ -52,7 +54,7 @@ std::optional<std::string> FromStandardInput(const std::string& prompt, std::str
     if (::isatty(STDIN_FILENO) != 0) {
         // Echo goes off before the prompt shows, so that nothing typed after it is echoed.
         NoEcho quiet;
-        std::cerr << prompt << std::flush;
+        std::cerr << Shown(prompt) << std::flush;
         read = static_cast<bool>(std::getline(std::cin, line));
     } else {
         read = static_cast<bool>(std::getline(std::cin, line));
@@ -66,11 +68,20 @@ std::optional<std::string> FromStandardInput(const std::string& prompt, std::str
 }
 
 std::optional<std::string> FromFile(const std::string& path, std::string* error) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) {
+    if (!in) {
         const int cause = errno;
-        *error = "--key-file " + path + ": " + (in ? std::string("the file is empty") : std::strerror(cause));
+        *error = "--key-file " + path + ": " + (cause != 0 ? std::strerror(cause) : "cannot be opened");
+        return std::nullopt;
+    }
+    // A read that fails without an error (errno 0) found nothing to read.
+    std::string line;
+    errno = 0;
+    if (!std::getline(in, line)) {
+        const int cause = errno;
+        *error = "--key-file " + path + ": " +
+                 (cause != 0 ? std::strerror(cause) : "the file is empty; put the key on its first line");
         return std::nullopt;
     }
     DropLineEnd(line);

@@ -17,6 +17,7 @@
 #include "interrupted_verb.h"
 #include "progress_line.h"
 #include "report.h"
+#include "terminal_text.h"
 #include "usage.h"
 
 using namespace znwlan_cli;
@@ -125,6 +126,7 @@ int Main(int argc, char** argv) {
     }
 
     const DeviceChoice choice = ChooseDevice(request.deviceOption);
+    if (!choice.problem.empty()) return ReportRefusal(name, Refused(choice.problem), options, warnings);
     if (!choice.builtIn())
         if (std::string problem = FolderProblem(choice.folder); !problem.empty())
             return ReportRefusal(name, Refused(problem), options, warnings);
@@ -177,7 +179,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cerr << "zn-wlan: not enough memory to go on; nothing more was changed" << std::endl;
     } catch (const std::exception& failure) {
-        std::cerr << "zn-wlan: " << failure.what() << std::endl;
+        std::cerr << "zn-wlan: " << ShownLines(failure.what()) << std::endl;
     }
     return Code(ExitStatus::Usage);
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "result_names.h"
+#include "terminal_text.h"
 
 namespace znwlan_cli {
 
@@ -22,7 +23,7 @@ Outcome FromResult(int32_t result, std::string successText, bool truthValue) {
 }
 
 void Warnings::add(const std::string& text) {
-    if (!quiet_) std::cerr << "zn-wlan: warning: " << text << std::endl;
+    if (!quiet_) std::cerr << "zn-wlan: warning: " << ShownLines(text) << std::endl;
     all_.push_back(text);
 }
 

@@ -5,6 +5,8 @@
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
 #include "result_names.h"
+#include "terminal_text.h"
+#include "usage.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -19,6 +21,21 @@ bool Blank(const std::string& name) { return name.find_first_not_of(' ') == std:
 void Say(Outcome& outcome, const std::string& what, const std::string& hint) {
     outcome.error = ResultName(*outcome.result) + " (" + std::to_string(*outcome.result) + "): " + what;
     outcome.hint = hint;
+}
+
+bool Reserved(const std::string& name) { return name == kThirdPartyConfig || name == "GlobalConfig"; }
+
+void SayReserved(Outcome& outcome, const std::string& name, const std::string& what) {
+    Say(outcome, name + " is a name the radio keeps for its own settings, so no " + what + " may take it; choose another", "");
+}
+
+// The library refuses a profile beyond the radio's 20 with its general failure.
+bool SayFullList(Outcome& outcome) {
+    if (outcome.result != RADIO_FAIL || ProfileNames().size() < kMostProfiles) return false;
+    Say(outcome, "the list holds " + std::to_string(kMostProfiles) +
+                     " profiles, the most the radio keeps: delete one that is no longer needed (zn-wlan delete NAME)",
+        "zn-wlan list");
+    return true;
 }
 
 }  // namespace
@@ -39,19 +56,24 @@ std::string ActiveProfileName() {
     return FromWide(name);
 }
 
+void ExplainConnectRefusal(Outcome& outcome, const std::string& ssid) {
+    if (outcome.succeeded() || !outcome.result) return;
+    if (Reserved(ssid)) SayReserved(outcome, ssid, "profile (connect names it after the SSID)");
+    else if (!Listed(ProfileNames(), ssid)) SayFullList(outcome);
+}
+
 void ExplainAddRefusal(Outcome& outcome, const std::string& name) {
-    if (outcome.result == RADIO_BAD_NAME) {
+    if (outcome.succeeded()) return;
+    if (Reserved(name)) {
+        SayReserved(outcome, name, "profile");
+    } else if (outcome.result == RADIO_BAD_NAME) {
         if (Blank(name))
             Say(outcome, "a profile's name needs a character other than a space", "");
-        else if (name == "ThirdPartyConfig" || name == "GlobalConfig")
-            Say(outcome, name + " is a name the radio keeps for its own settings; choose another", "");
         else if (Listed(ProfileNames(), name))
             Say(outcome, "a profile named " + name + " is already stored: delete it first to add it anew, or choose another name",
                 "zn-wlan show " + ShellWord(name));
-    } else if (outcome.result == RADIO_FAIL && ProfileNames().size() >= kMostProfiles) {
-        Say(outcome, "the list holds " + std::to_string(kMostProfiles) +
-                         " profiles, the most the radio keeps: delete one that is no longer needed (zn-wlan delete NAME)",
-            "zn-wlan list");
+    } else {
+        SayFullList(outcome);
     }
 }
 
@@ -60,11 +82,44 @@ void ExplainActivateRefusal(Outcome& outcome, const std::string& name) {
     Say(outcome, "no profile is named " + name, "zn-wlan list");
 }
 
+std::vector<std::string> NamesLike(const std::string& typed, const std::vector<std::string>& names) {
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return text;
+    };
+    std::vector<std::string> like;
+    for (const std::string& name : names)
+        if (folded(Shown(name)) == folded(typed)) like.push_back(name);
+    if (!like.empty()) return like;
+    return Nearest(typed, names);
+}
+
+void SayNoProfileNamed(Outcome& outcome, const std::string& verb, const std::string& typed,
+                       const std::vector<std::string>& names) {
+    outcome.status = ExitStatus::Refused;
+    outcome.error = "no profile is named " + typed;
+    outcome.hint = "zn-wlan list";
+    const std::vector<std::string> like = NamesLike(typed, names);
+    if (!like.empty()) {
+        std::string listed;
+        for (std::size_t i = 0; i < like.size(); ++i)
+            listed += (i == 0 ? "" : i + 1 == like.size() ? " or " : ", ") + Shown(like[i]);
+        outcome.error += "; did you mean " + listed + "?";
+        if (like.size() == 1) outcome.hint = "zn-wlan " + verb + " " + ShellWord(Shown(like[0]));
+        outcome.data["didYouMean"] = like;
+    }
+}
+
 void ExplainDeleteRefusal(Outcome& outcome, const std::string& name) {
     if (outcome.result != RADIO_BAD_NAME) return;
     const std::vector<std::string> names = ProfileNames();
     if (!Listed(names, name)) {
         Say(outcome, "no profile is named " + name, "zn-wlan list");
+        if (const std::vector<std::string> like = NamesLike(name, names); like.size() == 1) {
+            outcome.error += "; did you mean " + Shown(like[0]) + "?";
+            outcome.hint = "zn-wlan delete " + ShellWord(Shown(like[0]));
+        }
         return;
     }
     // The library falls back to the profile "Default" before it deletes the active one.

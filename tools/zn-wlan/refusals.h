@@ -16,13 +16,25 @@ namespace znwlan_cli {
 std::vector<std::string> ProfileNames();
 std::string ActiveProfileName();
 
+// The name that activates the radio's own settings instead of a profile.
+inline constexpr const char* kThirdPartyConfig = "ThirdPartyConfig";
+
 // The most profiles the radio keeps.
 inline constexpr std::size_t kMostProfiles = 20;
 
 // Each mends the error and hint of a refused outcome of its verb for the case at hand, and
 // leaves any other outcome as it is.
 void ExplainAddRefusal(Outcome& outcome, const std::string& name);
+void ExplainConnectRefusal(Outcome& outcome, const std::string& ssid);
 void ExplainActivateRefusal(Outcome& outcome, const std::string& name);
 void ExplainDeleteRefusal(Outcome& outcome, const std::string& name);
+
+// The names a person may have meant by typed: the same but for case first, then the nearest
+// by spelling.
+std::vector<std::string> NamesLike(const std::string& typed, const std::vector<std::string>& names);
+// A refused outcome for a name the list does not hold: "no profile is named X", with the
+// names it may have meant (didYouMean) and the command of the one, or the list.
+void SayNoProfileNamed(Outcome& outcome, const std::string& verb, const std::string& typed,
+                       const std::vector<std::string>& names);
 
 }  // namespace znwlan_cli

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "result_names.h"
+#include "terminal_text.h"
 
 namespace znwlan_cli {
 namespace {
@@ -53,11 +54,11 @@ int Report(const std::string& verb, const Outcome& outcome, uint64_t deviceMs, c
         return Code(outcome.status);
     }
     if (outcome.succeeded()) {
-        if (!outcome.text.empty() && !options.quiet) std::cout << outcome.text << std::endl;
+        if (!outcome.text.empty() && !options.quiet) std::cout << ShownLines(outcome.text) << std::endl;
     } else {
-        std::cerr << "zn-wlan " << verb << ": " << outcome.error << "\n";
-        if (!outcome.text.empty()) std::cerr << outcome.text << "\n";
-        if (!outcome.hint.empty()) std::cerr << "Run: " << outcome.hint << "\n";
+        std::cerr << "zn-wlan " << verb << ": " << ShownLines(outcome.error) << "\n";
+        if (!outcome.text.empty()) std::cerr << ShownLines(outcome.text) << "\n";
+        if (!outcome.hint.empty()) std::cerr << "Run: " << ShownLines(outcome.hint) << "\n";
         std::cerr << std::flush;
     }
     if (options.verbose && !options.quiet) std::cerr << Took(verb, deviceMs) << std::endl;
@@ -72,10 +73,10 @@ int ReportRefusal(const std::string& verb, const Refusal& refusal, const Options
         std::cout << Dump(out) << std::endl;
         return Code(refusal.status);
     }
-    std::cerr << "zn-wlan" << (verb.empty() ? "" : " " + verb) << ": " << refusal.error;
-    if (!refusal.didYouMean.empty()) std::cerr << "; " << DidYouMean(refusal.didYouMean);
+    std::cerr << "zn-wlan" << (verb.empty() ? "" : " " + verb) << ": " << ShownLines(refusal.error);
+    if (!refusal.didYouMean.empty()) std::cerr << "; " << Shown(DidYouMean(refusal.didYouMean));
     std::cerr << "\n";
-    if (!refusal.hint.empty()) std::cerr << "Run: " << refusal.hint << "\n";
+    if (!refusal.hint.empty()) std::cerr << "Run: " << ShownLines(refusal.hint) << "\n";
     std::cerr << std::flush;
     return Code(refusal.status);
 }

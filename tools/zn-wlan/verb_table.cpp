@@ -179,6 +179,7 @@ Outcome RunConnect(Invocation& run) {
     ConnectRequest request;
     request.ssid = r.ssid;
     request.security = SecurityOf(r);
+    request.securityGiven = !r.security.empty();
     request.key = run.key;
     request.completePowerCycle = !r.noPowerCycle;
     request.keep = r.keep;
@@ -220,7 +221,8 @@ std::vector<VerbEntry> MakeVerbs() {
     std::vector<VerbEntry> verbs = {
         Group("device", "device folders"),
         Changing(Alone("device init", "make a fresh simulated handheld in the folder DIR",
-                       {Positional("DIR", "a folder that does not hold a device yet", &Request::initDir, nullptr, Values::Folder),
+                       {Positional("DIR", "a folder that does not hold a device yet", &Request::initDir, FolderName,
+                                   Values::Folder),
                         Value("--code-page", "N", "the handheld's ANSI code page (1252 unless given)", &Request::codePage,
                               AnsiCodePage, Values::CodePage)},
                        RunInit)),
@@ -294,7 +296,7 @@ std::vector<VerbEntry> MakeVerbs() {
         Changing(OnDevice("export", "save the configuration to the backup files on \\Nand", none,
                           [](Invocation&) { return Export(); })),
         Changing(OnDevice("import", "restore the configuration from the backup files", none,
-                          [](Invocation&) { return Import(); })),
+                          [](Invocation& run) { return Import(*run.session); })),
         Group("backup", "the backup files"),
         OnDevice("backup show", "decode both backup files",
                  {Flag("--show-secrets", "also show keys and the administrator password", &Request::showSecrets)},
@@ -367,7 +369,7 @@ const std::vector<Argument>& ProgramArguments() {
         return std::vector<Argument>{
             help,
             version,
-            Value("--device", "DIR", "device folder made by `zn-wlan device init DIR`", &Request::deviceOption, nullptr,
+            Value("--device", "DIR", "device folder made by `zn-wlan device init DIR`", &Request::deviceOption, FolderName,
                   Values::Folder),
             json,
             quiet,

@@ -21,6 +21,9 @@ struct AddressSetting {
 struct ConnectRequest {
     std::string ssid;
     std::string security = "open";
+    // False when no --security was given: the library then reuses a stored profile of the
+    // SSID as it is, security and key included.
+    bool securityGiven = true;
     std::optional<std::string> key;
     // The first profile after the ThirdPartyConfig settings needs the radio switched off and
     // on; connect does that itself unless told not to.
@@ -53,7 +56,7 @@ Outcome Radio(deviceadmin::Session& session, const std::string& action, const Wa
 Outcome Disconnect(deviceadmin::Session& session);
 Outcome Power(const std::optional<uint32_t>& value);
 Outcome Export();
-Outcome Import();
+Outcome Import(const deviceadmin::Session& session);
 Outcome BackupShow(const deviceadmin::Session& session, bool showSecrets);
 
 // A word as a shell takes it: quoted when it holds anything but plain characters.

@@ -5,6 +5,8 @@
 #include "ZN_WLanAPI.h"
 #include "device_text.h"
 #include "profile_records.h"
+#include "refusals.h"
+#include "terminal_text.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -21,7 +23,7 @@ nlohmann::json Global(const deviceadmin::Session& session, const deviceadmin::Ba
 std::string Describe(const nlohmann::json& backup) {
     std::string text = "\\Nand\\ZN_summit.cfg: " + std::to_string(backup["profileCount"].get<int>()) + " profiles";
     for (const auto& p : backup["profiles"])
-        text += "\n  " + p["profile"].get<std::string>() + ": SSID " + p["ssid"].get<std::string>() + ", " +
+        text += "\n  " + Shown(p["profile"].get<std::string>()) + ": SSID " + Shown(p["ssid"].get<std::string>()) + ", " +
                 p["security"].get<std::string>() + " (WEPType " + std::to_string(p["wepType"].get<int>()) + "), key " +
                 KeyText(p["key"]);
     const auto& g = backup["globalSettings"];
@@ -29,9 +31,9 @@ std::string Describe(const nlohmann::json& backup) {
     text += "\n  global settings: RadioState " + std::to_string(g["RadioState"].get<int>()) + ", Frag " +
             std::to_string(g["Frag"].get<int>()) + ", RTS " + std::to_string(g["RTS"].get<int>()) + ", autoProfile " +
             std::to_string(g["autoProfile"].get<int>()) + ", adminPWD " +
-            (admin["hidden"].get<bool>() ? "hidden (--show-secrets shows it)" : admin["value"].get<std::string>());
+            (admin["hidden"].get<bool>() ? "hidden (--show-secrets shows it)" : Shown(admin["value"].get<std::string>()));
     const auto& t = backup["thirdPartyConfig"];
-    text += "\n  ThirdPartyConfig: ClientName \"" + t["ClientName"].get<std::string>() + "\", RadioMode " +
+    text += "\n  ThirdPartyConfig: ClientName \"" + Shown(t["ClientName"].get<std::string>()) + "\", RadioMode " +
             std::to_string(t["RadioMode"].get<int>());
     text += "\n\\Nand\\ZN_staticIP.cfg:";
     for (const auto& e : backup["staticIp"]) {
@@ -46,24 +48,67 @@ std::string Describe(const nlohmann::json& backup) {
                 for (const auto& server : ipv4[member]) setting += " " + server.get<std::string>();
             }
         }
-        text += "\n  " + e["profile"].get<std::string>() + ": " + setting;
+        text += "\n  " + Shown(e["profile"].get<std::string>()) + ": " + setting;
     }
     return text;
+}
+
+std::string FileName(const deviceadmin::BackupFileCheck& file) {
+    return file.hostPath.empty() ? file.devicePath : file.devicePath + " (" + file.hostPath + ")";
+}
+
+// What keeps the backup files from being decoded or restored, as an outcome that says which
+// file and what is wrong with it; none when both are whole. A file the folder refused is the
+// session's fault, which the tool reports instead of this.
+std::optional<Outcome> BackupProblem(const deviceadmin::Session& session, const std::string& use) {
+    const std::vector<deviceadmin::BackupFileCheck> files = session.checkBackupFiles();
+    if (!session.readFault().empty()) return Outcome{};
+    Outcome outcome;
+    outcome.status = ExitStatus::Refused;
+    const auto missing = std::count_if(files.begin(), files.end(), [](const auto& f) { return !f.present; });
+    if (missing == long(files.size())) {
+        outcome.error = "no backup files on \\Nand to " + use + ": zn-wlan export writes them";
+        outcome.hint = "zn-wlan export";
+        return outcome;
+    }
+    for (const auto& file : files) {
+        if (!file.present)
+            outcome.error = FileName(file) + " is missing, so the backup is not whole and is not " + use + "d";
+        else if (!file.problem.empty())
+            outcome.error = FileName(file) + ": " + file.problem + ", so the backup is not " + use + "d";
+        if (!outcome.error.empty()) {
+            outcome.error += "; put the file back from a copy, or write both anew from the device with zn-wlan export";
+            return outcome;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 Outcome Export() { return FromResult(ZNAPIWLAN_ExportConfig(), "saved \\Nand\\ZN_summit.cfg and \\Nand\\ZN_staticIP.cfg"); }
 
-Outcome Import() { return FromResult(ZNAPIWLAN_ImportConfig(), "restored the configuration from the backup files"); }
+Outcome Import(const deviceadmin::Session& session) {
+    // The library would take a short file's missing part as zeros: the tool looks first.
+    if (std::optional<Outcome> problem = BackupProblem(session, "restore")) return *problem;
+    const std::string before = ActiveProfileName();
+    Outcome outcome = FromResult(ZNAPIWLAN_ImportConfig(), "restored the configuration from the backup files");
+    if (!outcome.succeeded()) return outcome;
+    // The backup brings its own active profile, which the radio now uses.
+    const std::string now = ActiveProfileName();
+    outcome.text += "\nthe active profile is " + Shown(now) +
+                    (now == before ? std::string(", as before") : " now (it was " + Shown(before) + ")");
+    outcome.data["activeProfile"] = now;
+    return outcome;
+}
 
 Outcome BackupShow(const deviceadmin::Session& session, bool showSecrets) {
+    if (std::optional<Outcome> problem = BackupProblem(session, "decode")) return *problem;
     Outcome outcome;
     const std::optional<deviceadmin::BackupFiles> backup = session.readBackupFiles();
-    if (!backup) {
+    if (!backup) {  // taken away since it was checked
         outcome.status = ExitStatus::Refused;
-        outcome.error = "no backup files on \\Nand";
-        outcome.hint = "zn-wlan export";
+        outcome.error = "the backup files went away while they were read";
         return outcome;
     }
     nlohmann::json profiles = nlohmann::json::array();

@@ -1,5 +1,7 @@
 // The verbs that change what the radio joins: connect and activate. Each reports what the
 // radio then did, from its status, not only what the library answered.
+#include <algorithm>
+
 #include "ZN_WLanAPI.h"
 #include "arguments.h"
 #include "connection.h"
@@ -10,6 +12,7 @@
 #include "progress_line.h"
 #include "refusals.h"
 #include "result_names.h"
+#include "terminal_text.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -18,9 +21,16 @@ namespace {
 // Result 5 left to the user (--no-power-cycle, or a radio that is off): what it means and
 // the commands that complete it.
 void ExplainPowerCycle(const deviceadmin::Session& session, Outcome& outcome, const std::string& name) {
+    // The library's answer is what a real radio needs; what this simulated one did meanwhile
+    // is its own, and a person reading the next status should not have to wonder.
+    const Connection now = ReadConnection(session);
+    std::string radio = "the radio reports " + now.state;
+    if (!now.profile.empty()) radio += " with " + now.profile;
     outcome.error = ResultName(RADIO_POWER_CYCLE_NEEDED) + " (5): " + name +
                     " is now the active profile, but the radio takes it only after being switched off and on "
-                    "(a change between the ThirdPartyConfig settings and a profile needs a power cycle)";
+                    "(a change between the ThirdPartyConfig settings and a profile needs a power cycle), the "
+                    "library answered; " + radio + " right after that answer, and the network adapter was not "
+                    "rebound, so its address may not be the profile's until the commands below are run";
     outcome.hint = (session.radioSwitchedOn() ? "zn-wlan radio reconnect && zn-wlan activate " : "zn-wlan radio on && zn-wlan activate ") +
                    ShellWord(name);
 }
@@ -95,15 +105,28 @@ Outcome Connect(deviceadmin::Session& session, const ConnectRequest& request, co
     WaitingFor("the library to store and activate " + request.ssid);
     const std::u16string ssid = Wide(request.ssid);
     const std::u16string key = Wide(request.key.value_or(""));
+    // Without --security the library takes a stored profile of the SSID as it is.
+    std::string security = request.security;
+    std::string reused;
+    bool openNetwork = security == "open";
+    if (!request.securityGiven)
+        if (const auto stored = FindProfile(session, request.ssid); stored && !IsOpenNetwork(stored->wepType)) {
+            security = SecurityName(stored->wepType);
+            openNetwork = false;
+            reused = request.ssid + " is a stored profile: without --security, connect keeps its security (" + security +
+                     ") and its key";
+        }
     Outcome outcome = TakeProfile(session,
                                   ZNAPIWLAN_ConnectAP(ssid.c_str(), request.key ? key.c_str() : nullptr,
                                                       SecurityCode(request.security)),
                                   request.ssid, request.completePowerCycle);
-    outcome.data.update({{"ssid", request.ssid}, {"security", request.security}});
+    outcome.data.update({{"ssid", request.ssid}, {"security", security}});
+    if (!reused.empty()) outcome.text = reused + (outcome.text.empty() ? "" : "\n" + outcome.text);
+    ExplainConnectRefusal(outcome, request.ssid);
     if (!outcome.succeeded()) return outcome;
     Target target;
     target.profile = target.ssid = request.ssid;
-    target.openNetwork = request.security == "open";
+    target.openNetwork = openNetwork;
     // An open network that turned a profile away wants a security kind and a key.
     target.retryCommand = "zn-wlan connect " + ShellWord(request.ssid) + " --security " +
                           (request.security == "open" ? "wep|wpa-psk|wpa2-psk" : request.security) + " --key -";
@@ -114,7 +137,18 @@ Outcome Connect(deviceadmin::Session& session, const ConnectRequest& request, co
 
 Outcome Activate(deviceadmin::Session& session, const ActivateRequest& request, const WaitSetting& wait) {
     const ProfileSnapshot before = ProfileSnapshot::Take(session);
-    const std::string& name = request.name;
+    const std::vector<std::string> names = ProfileNames();
+    const std::string name = NameAsTyped(request.name, names);
+    // The library's refusal of a name it does not hold costs device time: the tool knows
+    // the list already and leaves the device as it was.
+    if (name != kThirdPartyConfig && std::find(names.begin(), names.end(), name) == names.end()) {
+        std::vector<std::string> known = names;
+        known.push_back(kThirdPartyConfig);
+        Outcome refused;
+        SayNoProfileNamed(refused, "activate", name, known);
+        refused.data["profile"] = name;
+        return refused;
+    }
     WaitingFor("the library to activate " + name);
     Outcome outcome =
         TakeProfile(session, ZNAPIWLAN_ActiveConfig(Wide(name).c_str()), name, request.completePowerCycle);

@@ -6,6 +6,7 @@
 #include "device_text.h"
 #include "profile_records.h"
 #include "refusals.h"
+#include "terminal_text.h"
 #include "verbs.h"
 
 namespace znwlan_cli {
@@ -79,6 +80,7 @@ Outcome List(const deviceadmin::Session& session) {
     const std::vector<std::optional<StaticSetting>> settings = Ipv4Settings(session, stored);
     nlohmann::json profiles = nlohmann::json::array();
     std::vector<std::vector<std::string>> rows = {{"", "NAME", "SSID", "SECURITY", "IPV4"}};
+    bool escaped = false;
     for (int32_t i = 0; i < count && i < 20 && std::size_t(i) < stored.size(); ++i) {
         const ProfileRecord& record = stored[std::size_t(i)];
         const bool active = i + 1 == activeIndex;
@@ -89,7 +91,9 @@ Outcome List(const deviceadmin::Session& session) {
                                   {"ssid", FromCodePage(session, record.ssid)},
                                   {"security", SecurityName(record.wepType)},
                                   {"ipv4", setting ? Ipv4Json(*setting) : nlohmann::json{{"dhcp", true}}}};
-        rows.push_back({active ? "*" : "", profile["profile"], profile["ssid"], profile["security"],
+        const std::string name = profile["profile"], ssid = profile["ssid"];
+        escaped = escaped || NeedsEscaping(name) || NeedsEscaping(ssid);
+        rows.push_back({active ? "*" : "", Shown(name), Shown(ssid), profile["security"],
                         setting ? Ipv4Short(*setting) : "DHCP"});
         profiles.push_back(profile);
     }
@@ -108,16 +112,16 @@ Outcome List(const deviceadmin::Session& session) {
         outcome.text += (outcome.text.empty() ? "" : "\n") + line;
     }
     if (activeIndex == 0) outcome.text += "\n(no profile is active: the radio uses the ThirdPartyConfig settings)";
+    if (escaped) outcome.text += "\n" + std::string(kEscapedNote);
     return outcome;
 }
 
 Outcome Show(const deviceadmin::Session& session, const std::string& name, bool showSecrets) {
     Outcome outcome;
-    const auto profile = FindProfile(session, name);
+    const std::vector<std::string> names = ProfileNames();
+    const auto profile = FindProfile(session, NameAsTyped(name, names));
     if (!profile) {
-        outcome.status = ExitStatus::Refused;
-        outcome.error = "no profile is named " + name;
-        outcome.hint = "zn-wlan list";
+        SayNoProfileNamed(outcome, "show", name, names);
         outcome.data["profile"] = name;
         return outcome;
     }
@@ -136,12 +140,12 @@ Outcome Show(const deviceadmin::Session& session, const std::string& name, bool 
         radioText += (radioText.empty() ? "" : ", ") + item.key() + " " + std::to_string(item.value().get<int>());
     const std::string client = shown["clientName"].get<std::string>();
     const std::pair<const char*, std::string> lines[] = {
-        {"Profile", shown["profile"].get<std::string>() + " (" + std::to_string(profile->index) + " in the list" +
+        {"Profile", Shown(shown["profile"].get<std::string>()) + " (" + std::to_string(profile->index) + " in the list" +
                         (profile->index == activeIndex ? ", active)" : ")")},
-        {"SSID", shown["ssid"]},
+        {"SSID", Shown(shown["ssid"].get<std::string>())},
         {"Security", shown["security"].get<std::string>() + " (WEPType " + std::to_string(profile->wepType) + ")"},
         {"Key", KeyText(shown["key"])},
-        {"Client name", client.empty() ? "none" : client},
+        {"Client name", client.empty() ? "none" : Shown(client)},
         {"Radio", radioText},
         {"IPv4", setting ? Ipv4Long(*setting) : "DHCP"},
     };
@@ -149,9 +153,21 @@ Outcome Show(const deviceadmin::Session& session, const std::string& name, bool 
     return outcome;
 }
 
-Outcome Delete(const std::string& name) {
-    Outcome outcome = FromResult(ZNAPIWLAN_DeleteConfig(Wide(name).c_str()), "deleted profile " + name);
+Outcome Delete(const std::string& typed) {
+    const std::string name = NameAsTyped(typed, ProfileNames());
+    const bool wasActive = ActiveProfileName() == name;
+    Outcome outcome = FromResult(ZNAPIWLAN_DeleteConfig(Wide(name).c_str()), "deleted profile " + Shown(name));
     ExplainDeleteRefusal(outcome, name);
+    // The library puts "Default" in the active one's place by its index alone: the radio moves
+    // on to it, but the adapter is not rebound as activating a profile rebinds it.
+    if (outcome.succeeded() && wasActive) {
+        const std::string now = ActiveProfileName();
+        outcome.text += "\n" + Shown(name) + " was the active profile: the library made " + Shown(now) +
+                        " the active one in its place, without rebinding the network adapter as activate does";
+        outcome.hint = "zn-wlan activate " + ShellWord(Shown(now));
+        outcome.text += "\nRun: " + outcome.hint;
+        outcome.data["activeProfile"] = now;
+    }
     outcome.data["profile"] = name;
     return outcome;
 }

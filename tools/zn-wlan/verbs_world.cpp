@@ -127,6 +127,10 @@ int Refuse(Invocation& run, std::string error, ExitStatus status) {
 // with the refusal reported, when there is no usable one.
 std::optional<std::filesystem::path> WorldFolder(Invocation& run, int* status) {
     const DeviceChoice choice = ChooseDevice(run.request.deviceOption);
+    if (!choice.problem.empty()) {
+        *status = Refuse(run, choice.problem, ExitStatus::Usage);
+        return std::nullopt;
+    }
     std::string problem = choice.builtIn() ? "the world verbs change a device folder's world: give --device DIR (or set "
                                              "ZN_WLAN_DEVICE); make one with: zn-wlan device init DIR"
                                            : FolderProblem(choice.folder);
@@ -271,6 +275,19 @@ int WorldChange(Invocation& run) {
         !r.dhcp && !r.noDhcp)
         return Refuse(run, "give what to change: --ssid, --security, --key, --bssid, --ip, --lease, --dhcp or --no-dhcp",
                       ExitStatus::Usage);
+    // A --key that no access point could have, or that does not fit the --security given with
+    // it, is a bad argument whatever the world holds.
+    if (!r.key.empty()) {
+        std::string problem;
+        if (!r.security.empty())
+            problem = AccessPointKeyProblem(*deviceadmin::SecurityNamed(r.security), r.key);
+        else if (!AccessPointKeyProblem(Security::Wep, r.key).empty() &&
+                 !AccessPointKeyProblem(Security::Wpa2Psk, r.key).empty())
+            problem = "--key: fits no access point: a WEP key is 10 or 26 hexadecimal digits, a WPA key a passphrase of "
+                      "8 to 63 printable ASCII characters or 64 hexadecimal digits; this one is " +
+                      std::to_string(r.key.size()) + " characters";
+        if (!problem.empty()) return Refuse(run, problem, ExitStatus::Usage);
+    }
     return ChangeAccessPoint(run, [](const Request& r, World& world, AccessPoint& ap, Outcome& outcome, std::string* why) {
         return Settle(r, world, ap, outcome, why, "changed ");
     });

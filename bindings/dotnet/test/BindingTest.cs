@@ -18,6 +18,8 @@ internal static class BindingTest
 {
     private static int passed, failed;
 
+    private delegate WlanResult BindingCall();
+
     private static void Check(string what, bool condition, string detail)
     {
         if (condition) passed++; else failed++;
@@ -172,6 +174,32 @@ internal static class BindingTest
             thrown = true;
         }
         Check("a key longer than securityKey holds is not cut short but refused before the call", thrown, "no exception");
+
+        // A SecurityType is any int by a cast; the library would store an unknown one as open.
+        AddConfigInfo unknownKind = AddConfigInfo.Dhcp("ZN-Guest", SecurityType.OPEN, null);
+        unknownKind.securityType = 4;
+        string[] labels = { "ConnectAP with (SecurityType)7", "ConnectAP with (SecurityType)(-1)",
+                            "AddConfig with securityType 4" };
+        BindingCall[] calls = {
+            delegate { return WLanApi.ConnectAP("ZN-Guest", null, (SecurityType)7); },
+            delegate { return WLanApi.ConnectAP("ZN-Guest", null, (SecurityType)(-1)); },
+            delegate { return WLanApi.AddConfig("Range", unknownKind); },
+        };
+        for (int i = 0; i < calls.Length; i++)
+        {
+            string answer = "no exception";
+            try
+            {
+                answer = "returned " + calls[i]();
+            }
+            catch (ArgumentOutOfRangeException)
+            {
+                answer = null;
+            }
+            Check(labels[i] + " throws ArgumentOutOfRangeException before the call", answer == null, answer);
+        }
+        Same("the refused calls stored nothing", WlanResult.RADIO_SUCCESS, WLanApi.GetAllConfigName(out names));
+        SameNames("only Desk and Späti are stored", new string[] { "Desk", "Späti" }, names);
 
         ConfigNameList list = ConfigNameList.Create();
         list.reserved = 0x5A5A5A5A;

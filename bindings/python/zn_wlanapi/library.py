@@ -2,7 +2,8 @@
 
 A refusal is a result, as in the library: the twelve gated exports return a WlanResult (or
 the plain int of a code the library does not document), the four others a bool. Only an
-argument that a call cannot carry at all (a text too long for its field) raises."""
+argument that a call cannot carry at all raises: a text too long for its field, or a number
+outside what the call takes (ValueError), which ctypes would otherwise wrap into its C type."""
 import ctypes
 import os
 from typing import List, Optional, Tuple, Union
@@ -39,6 +40,25 @@ _EXPORTS = {
 }
 
 
+def _in_range(name: str, value: int, low: int, high: int) -> int:
+    """value, when it is a whole number from low to high; ctypes would otherwise wrap it into
+    the C type silently (-1 becoming 4294967295)."""
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{name} takes a whole number, not {type(value).__name__}")
+    if not low <= value <= high:
+        raise ValueError(f"{name} takes a whole number from {low} to {high}; {value} is out of range")
+    return value
+
+
+def _security(name: str, value: int) -> int:
+    """A SecurityType code; the library would store any other as an open network."""
+    _in_range(name, value, -2**31, 2**31 - 1)
+    if value not in set(SecurityType):
+        choices = ", ".join(f"{kind.value} ({kind.name})" for kind in SecurityType)
+        raise ValueError(f"{name} takes a SecurityType: {choices}; {value} is none of them")
+    return value
+
+
 def default_name() -> str:
     """The name the platform's loader finds the library by."""
     return "ZN_WLanAPI.dll" if os.name == "nt" else "libZN_WLanAPI.so"
@@ -73,8 +93,8 @@ class Library:
         return self.dll.ZNAPIWLAN_Close() != 0
 
     def set_power(self, value: int) -> bool:
-        """Records the device's wireless power setting."""
-        return self.dll.ZNAPIWLAN_SetPower(value) != 0
+        """Records the device's wireless power setting, 0 to 4294967295 (ValueError outside)."""
+        return self.dll.ZNAPIWLAN_SetPower(_in_range("set_power's value", value, 0, 2**32 - 1)) != 0
 
     def get_power(self) -> Tuple[bool, Optional[int]]:
         """(True, the wireless power setting), or (False, None)."""
@@ -87,10 +107,13 @@ class Library:
         makes it active. The key of an open network may be None."""
         if key is None and security_type in (SecurityType.WEP, SecurityType.PSK, SecurityType.PSK_ALT):
             raise ValueError("the library reads the key of this security type: it may not be None")
+        security_type = _security("connect_ap's security_type", security_type)
         return as_result(self.dll.ZNAPIWLAN_ConnectAP(wide(ssid), None if key is None else wide(key), security_type))
 
     def add_config(self, profile_name: str, info: AddConfigInfo) -> Result:
-        """Stores a profile with its IPv4 setting (an AddConfigInfo), without activating it."""
+        """Stores a profile with its IPv4 setting (an AddConfigInfo), without activating it.
+        Its securityType is a SecurityType (ValueError otherwise)."""
+        _security("AddConfigInfo.securityType", info.securityType)
         return as_result(self.dll.ZNAPIWLAN_AddConfig(wide(profile_name), ctypes.byref(info)))
 
     def active_config(self, profile_name: str) -> Result:

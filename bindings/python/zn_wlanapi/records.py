@@ -47,6 +47,9 @@ class _Record(ctypes.Structure):
         field = dict((f[0], f[1]) for f in self._fields_).get(name)
         if isinstance(value, str) and field is not None and getattr(field, "_type_", None) is WCHAR:
             value = wide(value, field._length_)
+        if field is ctypes.c_int32 and isinstance(value, int) and not -2**31 <= value < 2**31:
+            # ctypes keeps the low 32 bits of a number that does not fit, silently.
+            raise ValueError(f"{name} is a 32-bit signed field; {value} does not fit it")
         super().__setattr__(name, value)
 
     def text(self, name: str) -> str:

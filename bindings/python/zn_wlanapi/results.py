@@ -20,12 +20,13 @@ class WlanResult(enum.IntEnum):
 
 
 class SecurityType(enum.IntEnum):
-    """The security code of connect_ap and of AddConfigInfo.securityType."""
+    """The security code of connect_ap and of AddConfigInfo.securityType; zn-wlan's
+    --security names each as in the comments (open, wep, wpa-psk, wpa2-psk)."""
 
-    OPEN = 0
-    WEP = 1  # the key is 10 or 26 hexadecimal digits
-    PSK = 2  # the radio stores it as WEPType 3
-    PSK_ALT = 3  # the radio stores it as WEPType 5
+    OPEN = 0  # open
+    WEP = 1  # wep: the key is 10 or 26 hexadecimal digits
+    PSK = 2  # wpa-psk: the radio stores it as WEPType 3
+    PSK_ALT = 3  # wpa2-psk: the radio stores it as WEPType 5
 
 
 _MEANINGS = {

@@ -170,6 +170,17 @@ struct BackupFiles {
     std::vector<std::pair<int, StaticSetting>> staticEntries;
 };
 
+// One backup file, for a person deciding whether to restore from it.
+struct BackupFileCheck {
+    std::string devicePath;  // "\Nand\ZN_summit.cfg"
+    std::string hostPath;    // where the device folder keeps it; empty on a built-in handheld
+    bool present = false;
+    uint64_t bytes = 0;
+    // What is wrong with it, in words: its size is not the layout's (cut short or longer), or
+    // its profile count is not 0 to 20, or a profile it counts has no name. Empty when whole.
+    std::string problem;
+};
+
 // ---- The handheld
 
 // The handheld this process's exports run on, from Open until it goes; one at a time. What the
@@ -243,6 +254,10 @@ public:
     // "\Nand\ZN_summit.cfg" and "\Nand\ZN_staticIP.cfg" read as the library reads them (a short
     // file as if the rest were zero), or none when either is missing.
     std::optional<BackupFiles> readBackupFiles() const;
+    // Both files as they lie on "\Nand", ZN_summit.cfg first, checked by their shape without
+    // decoding them: what a restore from them would take. A file the folder refuses to read (a
+    // link, another user's) counts as missing, and the refusal is the session's fault.
+    std::vector<BackupFileCheck> checkBackupFiles() const;
 
 private:
     Session();
