@@ -2,10 +2,13 @@
 // folder of the user's where a device is to be made, names and texts the device cannot take.
 // Each is refused by the tool itself with the status the docs give and one line saying what
 // is wrong, and the device (or the user's folder) is left file for file and mode for mode.
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "ZN_WLanAPI.h"
 #include "deviceadmin/backup_layout.h"
@@ -307,6 +310,17 @@ TEST(CliEscaping, NoControlCharacterFromOutsideReachesTheTerminal) {
         EXPECT_EQ(run.exit, c.exit) << Show(run);
         EXPECT_NE((run.out + run.err).find(c.shows), std::string::npos) << Show(run);
         EXPECT_FALSE(HoldsControl(run.out + run.err)) << Show(run);
+    }
+    // monitor's lines name the profiles too.
+    {
+        RunningZnWlan monitor({"--device", dir.string(), "monitor"}, io);
+        for (int look = 0; look < 1000 && monitor.outputSoFar().find('\n') == std::string::npos; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        monitor.signal(SIGINT);
+        const Ran watched = monitor.finish();
+        EXPECT_EQ(watched.exit, 0) << Show(watched);
+        EXPECT_NE(watched.out.find("profiles: Evil\\e[31m"), std::string::npos) << Show(watched);
+        EXPECT_FALSE(HoldsControl(watched.out + watched.err)) << Show(watched);
     }
     // JSON keeps the names exactly, and the profile deleted by its shown name is gone.
     const nlohmann::json listed = OneObject(RunZnWlan({"--device", dir.string(), "--json", "list"}, io));

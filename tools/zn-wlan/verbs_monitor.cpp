@@ -8,6 +8,7 @@
 #include "interrupt.h"
 #include "refusals.h"
 #include "report.h"
+#include "terminal_text.h"
 
 namespace znwlan_cli {
 namespace {
@@ -53,10 +54,12 @@ void PrintStart(const Watched& now, const std::filesystem::path& folder, bool js
         std::cout << Dump(out) << std::endl;
         return;
     }
-    std::string text = "watching " + folder.string() + ":";
-    for (const auto& [name, value] : now.fields) text += std::string(text.back() == ':' ? " " : ", ") + name + " " + value;
+    // Paths, SSIDs and names come from outside: shown with their control characters escaped.
+    std::string text = "watching " + Shown(folder.string()) + ":";
+    for (const auto& [name, value] : now.fields)
+        text += std::string(text.back() == ':' ? " " : ", ") + name + " " + Shown(value);
     std::string names;
-    for (const std::string& name : now.profiles) names += (names.empty() ? "" : ", ") + name;
+    for (const std::string& name : now.profiles) names += (names.empty() ? "" : ", ") + Shown(name);
     std::cout << text << "; profiles: " << (names.empty() ? "none" : names) << std::endl;
 }
 
@@ -67,14 +70,14 @@ void PrintChanges(const Watched& was, const Watched& now, bool json) {
         if (json)
             std::cout << Dump({{"event", "change"}, {"field", kJsonNames[i]}, {"from", from}, {"to", to}}) << std::endl;
         else
-            std::cout << now.fields[i].first << ": " << to << " (was " << from << ")" << std::endl;
+            std::cout << now.fields[i].first << ": " << Shown(to) << " (was " << Shown(from) << ")" << std::endl;
     }
     const auto listed = [&](const std::set<std::string>& in, const std::set<std::string>& notIn, const char* event,
                             const char* words) {
         for (const std::string& name : in)
             if (notIn.count(name) == 0) {
                 if (json) std::cout << Dump({{"event", event}, {"profile", name}}) << std::endl;
-                else std::cout << words << name << std::endl;
+                else std::cout << words << Shown(name) << std::endl;
             }
     };
     listed(now.profiles, was.profiles, "profileAdded", "profile added: ");
