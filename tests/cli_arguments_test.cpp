@@ -31,6 +31,8 @@ TEST_F(CliTest, EachRefusedArgumentExitsTwoAndLeavesTheFolderAsItWas) {
         {{"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, "short\n",
          "--key: a WPA key is a passphrase of 8 to 63 printable ASCII characters, or 64 hexadecimal digits; this one is 5 characters"},
         {{"connect", "ZN-Office", "--security", "wpa-psk", "--key", "-"}, std::string(64, 'g') + "\n", "this one is 64 characters"},
+        {{"add", "Wep", "--ssid", "ZN-Guest", "--security", "wep", "--key", "-"}, "g\n",
+         "this one is 1 character and not"},
         {{"connect", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, "clé secrète du bureau\n", "printable ASCII"},
         {{"add", "Long", "--ssid", "ZN-Office", "--security", "wpa2-psk", "--key", "-"}, std::string(34, 'k') + "\n",
          "--key: add stores a key of at most 33 characters"},

@@ -202,15 +202,14 @@ std::string KeyProblem(const std::string& security, const std::string& key, bool
     if (security == "open") return "an open network takes no key; give --security wep, wpa-psk or wpa2-psk with it";
     if (security == "wep") {
         if ((key.size() == 10 || key.size() == 26) && AllOf(key, IsHex)) return {};
-        return "a WEP key is 10 or 26 hexadecimal digits (0-9, a-f); this one is " + std::to_string(CodePoints(key)) +
-               " characters" + (AllOf(key, IsHex) ? "" : " and not all of them hexadecimal digits");
+        return "a WEP key is 10 or 26 hexadecimal digits (0-9, a-f); this one is " + CharacterCount(key) + (AllOf(key, IsHex) ? "" : " and not all of them hexadecimal digits");
     }
     const bool hexKey = key.size() == 64 && AllOf(key, IsHex);
     const bool passphrase = key.size() >= 8 && key.size() <= 63 &&
                             AllOf(key, [](char c) { return c >= 0x20 && c <= 0x7E; });
     if (!hexKey && !passphrase)
         return "a WPA key is a passphrase of 8 to 63 printable ASCII characters, or 64 hexadecimal digits; this one is " +
-               std::to_string(CodePoints(key)) + " characters";
+               CharacterCount(key);
     if (addRecord && key.size() > kAddRecordKeyCharacters)
         return "add stores a key of at most 33 characters (the profile record it fills has no room for more); "
                "connect takes the longer ones";

@@ -105,4 +105,9 @@ std::size_t CodePoints(std::string_view utf8) {
     return n;
 }
 
+std::string CharacterCount(std::string_view utf8) {
+    const std::size_t n = CodePoints(utf8);
+    return std::to_string(n) + (n == 1 ? " character" : " characters");
+}
+
 }  // namespace znwlan_cli

@@ -47,6 +47,8 @@ std::size_t CodePageBytes(const deviceadmin::Session& session, const std::u16str
 
 // Characters, for counting what a person typed.
 std::size_t CodePoints(std::string_view utf8);
+// "1 character", "5 characters": the length of what a person typed, in words.
+std::string CharacterCount(std::string_view utf8);
 // The columns a terminal gives the text: two for each East Asian wide or full-width character
 // (the Japanese, Chinese and Korean names of a double-byte handheld), one for any other.
 std::size_t ColumnWidth(std::string_view utf8);

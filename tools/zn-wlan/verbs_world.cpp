@@ -6,6 +6,7 @@
 
 #include "arguments.h"
 #include "device_check.h"
+#include "device_text.h"
 #include "deviceadmin/device_admin.h"
 #include "report.h"
 
@@ -285,7 +286,7 @@ int WorldChange(Invocation& run) {
                  !AccessPointKeyProblem(Security::Wpa2Psk, r.key).empty())
             problem = "--key: fits no access point: a WEP key is 10 or 26 hexadecimal digits, a WPA key a passphrase of "
                       "8 to 63 printable ASCII characters or 64 hexadecimal digits; this one is " +
-                      std::to_string(r.key.size()) + " characters";
+                      CharacterCount(r.key);
         if (!problem.empty()) return Refuse(run, problem, ExitStatus::Usage);
     }
     return ChangeAccessPoint(run, [](const Request& r, World& world, AccessPoint& ap, Outcome& outcome, std::string* why) {
