@@ -311,10 +311,13 @@ TEST(CliEscaping, NoControlCharacterFromOutsideReachesTheTerminal) {
         EXPECT_NE((run.out + run.err).find(c.shows), std::string::npos) << Show(run);
         EXPECT_FALSE(HoldsControl(run.out + run.err)) << Show(run);
     }
-    // monitor's lines name the profiles too.
+    // monitor's lines name the profiles too. Its files are its own: under an emulator the
+    // spawn may return before the child has emptied a file another run left.
     {
-        RunningZnWlan monitor({"--device", dir.string(), "monitor"}, io);
-        for (int look = 0; look < 1000 && monitor.outputSoFar().find('\n') == std::string::npos; ++look)
+        const fs::path monitorIo = temp / "monitor";
+        fs::create_directory(monitorIo);
+        RunningZnWlan monitor({"--device", dir.string(), "monitor"}, monitorIo);
+        for (int look = 0; look < 1000 && monitor.outputSoFar().find("watching ") == std::string::npos; ++look)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         monitor.signal(SIGINT);
         const Ran watched = monitor.finish();
