@@ -11,18 +11,6 @@
 namespace znwlan_cli {
 namespace {
 
-Argument Positional(std::string name, std::string help, std::string Request::*text, CLI::Validator (*check)(),
-                    Values values = Values::None) {
-    Argument argument;
-    argument.name = std::move(name);
-    argument.help = std::move(help);
-    argument.text = text;
-    argument.check = check;
-    argument.values = values;
-    argument.required = true;
-    return argument;
-}
-
 Argument Value(std::string name, std::string value, std::string help, std::string Request::*text,
                CLI::Validator (*check)() = nullptr, Values values = Values::None) {
     Argument argument;
@@ -32,6 +20,13 @@ Argument Value(std::string name, std::string value, std::string help, std::strin
     argument.text = text;
     argument.check = check;
     argument.values = values;
+    return argument;
+}
+
+Argument Positional(std::string name, std::string help, std::string Request::*text, CLI::Validator (*check)(),
+                    Values values = Values::None) {
+    Argument argument = Value(std::move(name), "", std::move(help), text, check, values);
+    argument.required = true;
     return argument;
 }
 
